@@ -1,0 +1,66 @@
+// Values as the application hands them to widgets: numbers (whole and fractional kept
+// apart), texts, truth values, pairs and lists, records (insertion-ordered) and absent (null).
+// The helpers below give every module one meaning for truth, text form, division,
+// pairs, property paths and record look-ups.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavlo {
+
+using Value = nlohmann::ordered_json;
+
+namespace value {
+
+// Absent, false, 0, 0.0, "", [] and {} are false; everything else is true.
+bool truthy(const Value& v);
+
+// The ordinary text form: 1024, 50.5, 30.0, "True", "None", texts unchanged,
+// lists as "[1, 'a']" and records as "{'k': 1}".
+std::string text(const Value& v);
+
+// Texts of a list or record are quoted inside it; on their own they are not.
+std::string repr(const Value& v);
+
+bool is_number(const Value& v);  // whole or fractional, not a truth value
+double as_double(const Value& v);  // numbers and truth values; TypeError otherwise
+
+// Division of two numbers: true division always gives a fraction; floor division keeps
+// whole numbers whole and rounds toward minus infinity. A zero divisor raises ZeroDivisionError.
+Value true_divide(const Value& a, const Value& b);
+Value floor_divide(const Value& a, const Value& b);
+
+// Truncation toward zero of a number to a whole number (-1.5 gives -1).
+std::int64_t truncate(const Value& v);
+
+// Three-way comparison of z-order numbers: numbers with numbers, texts with texts;
+// anything else raises TypeError naming both kinds.
+int compare(const Value& a, const Value& b);
+
+// The name of a value's kind, for messages: "int", "float", "str", "bool", "NoneType", "list", "dict".
+std::string kind_name(const Value& v);
+
+// Exactly two elements, else WrongNumberOfValuesError.
+std::pair<Value, Value> unpack_pair(const Value& v);
+
+// Element i of a list or pair; MissingIndexError when the list is shorter.
+const Value& at_index(const Value& v, std::size_t i);
+
+// Splits a property path at every "/", keeping empty parts ("a//b" gives "a", "", "b").
+std::vector<std::string> split_path(std::string_view name);
+
+// Record look-ups that never insert: nullptr or MissingKeyError for a missing entry,
+// TypeError when the value is no record.
+const Value* find(const Value& record, const std::string& key);
+Value* find(Value& record, const std::string& key);
+const Value& at(const Value& record, const std::string& key);
+Value& at(Value& record, const std::string& key);
+
+}  // namespace value
+}  // namespace tavlo

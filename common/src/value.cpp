@@ -1,0 +1,237 @@
+#include "tavlo/value.h"
+
+#include "tavlo/errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tavlo::value {
+
+bool truthy(const Value& v) {
+    switch (v.type()) {
+    case Value::value_t::null: return false;
+    case Value::value_t::boolean: return v.get<bool>();
+    case Value::value_t::number_integer: return v.get<std::int64_t>() != 0;
+    case Value::value_t::number_unsigned: return v.get<std::uint64_t>() != 0;
+    case Value::value_t::number_float: return v.get<double>() != 0.0;
+    case Value::value_t::string: return !v.get_ref<const std::string&>().empty();
+    case Value::value_t::array:
+    case Value::value_t::object: return !v.empty();
+    default: return true;
+    }
+}
+
+namespace {
+
+// Shortest text that reads back as the same double, with ".0" on whole values and an
+// exponent only outside 1e-4..1e16, as the application's own language writes fractions.
+std::string float_text(double d) {
+    if (std::isnan(d)) return "nan";
+    if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+    char sci[48];
+    int digits = 1;
+    for (; digits <= 17; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, d);
+        if (std::strtod(sci, nullptr) == d) break;
+    }
+    const char* e = std::strchr(sci, 'e');
+    const int exponent = std::atoi(e + 1);
+    char buf[400];
+    if (exponent >= -4 && exponent < 16) {
+        std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), d);
+        std::string s = buf;
+        if (s.find('.') == std::string::npos) s += ".0";
+        return s;
+    }
+    std::string mantissa(static_cast<const char*>(sci), e);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0') mantissa.pop_back();
+        if (mantissa.back() == '.') mantissa.pop_back();
+    }
+    std::snprintf(buf, sizeof buf, "%se%c%02d", mantissa.c_str(), exponent < 0 ? '-' : '+',
+                  exponent < 0 ? -exponent : exponent);
+    return buf;
+}
+
+std::string quote(const std::string& s) {
+    const bool use_double = s.find('\'') != std::string::npos && s.find('"') == std::string::npos;
+    const char q = use_double ? '"' : '\'';
+    std::string out(1, q);
+    for (char c : s) {
+        if (c == '\\' || c == q) out += '\\';
+        if (c == '\n') { out += "\\n"; continue; }
+        out += c;
+    }
+    out += q;
+    return out;
+}
+
+}  // namespace
+
+std::string repr(const Value& v) {
+    if (v.is_string()) return quote(v.get_ref<const std::string&>());
+    return text(v);
+}
+
+std::string text(const Value& v) {
+    switch (v.type()) {
+    case Value::value_t::null: return "None";
+    case Value::value_t::boolean: return v.get<bool>() ? "True" : "False";
+    case Value::value_t::number_integer: return std::to_string(v.get<std::int64_t>());
+    case Value::value_t::number_unsigned: return std::to_string(v.get<std::uint64_t>());
+    case Value::value_t::number_float: return float_text(v.get<double>());
+    case Value::value_t::string: return v.get<std::string>();
+    case Value::value_t::array: {
+        std::string out = "[";
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ", ";
+            out += repr(v[i]);
+        }
+        return out + "]";
+    }
+    case Value::value_t::object: {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& [k, item] : v.items()) {
+            if (!first) out += ", ";
+            first = false;
+            out += quote(k) + ": " + repr(item);
+        }
+        return out + "}";
+    }
+    default: return v.dump();
+    }
+}
+
+std::string kind_name(const Value& v) {
+    switch (v.type()) {
+    case Value::value_t::null: return "NoneType";
+    case Value::value_t::boolean: return "bool";
+    case Value::value_t::number_integer:
+    case Value::value_t::number_unsigned: return "int";
+    case Value::value_t::number_float: return "float";
+    case Value::value_t::string: return "str";
+    case Value::value_t::array: return "list";
+    case Value::value_t::object: return "dict";
+    default: return "object";
+    }
+}
+
+bool is_number(const Value& v) { return v.is_number(); }
+
+double as_double(const Value& v) {
+    if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
+    if (v.is_number()) return v.get<double>();
+    throw TypeError("expected a number, got " + kind_name(v) + " " + repr(v));
+}
+
+namespace {
+bool is_whole(const Value& v) { return v.is_number_integer() || v.is_boolean(); }
+std::int64_t as_int(const Value& v) {
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    return v.get<std::int64_t>();
+}
+void check_divisor(const Value& b) {
+    if (as_double(b) == 0.0) throw ZeroDivisionError("division by zero");
+}
+}  // namespace
+
+Value true_divide(const Value& a, const Value& b) {
+    const double x = as_double(a);
+    check_divisor(b);
+    return x / as_double(b);
+}
+
+Value floor_divide(const Value& a, const Value& b) {
+    const double x = as_double(a);
+    check_divisor(b);
+    if (is_whole(a) && is_whole(b)) {
+        const std::int64_t n = as_int(a), d = as_int(b);
+        std::int64_t q = n / d;
+        if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
+        return q;
+    }
+    return std::floor(x / as_double(b));
+}
+
+std::int64_t truncate(const Value& v) {
+    if (is_whole(v)) return as_int(v);
+    return static_cast<std::int64_t>(std::trunc(as_double(v)));
+}
+
+int compare(const Value& a, const Value& b) {
+    const bool an = a.is_number() || a.is_boolean();
+    const bool bn = b.is_number() || b.is_boolean();
+    if (an && bn) {
+        if (is_whole(a) && is_whole(b)) {
+            const auto x = as_int(a), y = as_int(b);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = as_double(a), y = as_double(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.is_string() && b.is_string()) {
+        const int c = a.get_ref<const std::string&>().compare(b.get_ref<const std::string&>());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    throw TypeError("cannot compare " + kind_name(a) + " with " + kind_name(b));
+}
+
+std::pair<Value, Value> unpack_pair(const Value& v) {
+    if (!v.is_array()) throw TypeError("cannot unpack non-sequence " + kind_name(v));
+    if (v.size() < 2)
+        throw WrongNumberOfValuesError("not enough values to unpack (expected 2, got " +
+                                       std::to_string(v.size()) + ")");
+    if (v.size() > 2)
+        throw WrongNumberOfValuesError("too many values to unpack (expected 2, got " +
+                                       std::to_string(v.size()) + ")");
+    return {v[0], v[1]};
+}
+
+const Value& at_index(const Value& v, std::size_t i) {
+    if (!v.is_array()) throw TypeError(kind_name(v) + " " + repr(v) + " is not subscriptable");
+    if (i >= v.size()) throw MissingIndexError("index " + std::to_string(i) + " out of range for " + repr(v));
+    return v[i];
+}
+
+std::vector<std::string> split_path(std::string_view name) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const auto slash = name.find('/', start);
+        if (slash == std::string_view::npos) {
+            parts.emplace_back(name.substr(start));
+            return parts;
+        }
+        parts.emplace_back(name.substr(start, slash - start));
+        start = slash + 1;
+    }
+}
+
+namespace {
+template <class V>
+V* find_in(V& record, const std::string& key) {
+    if (!record.is_object())
+        throw TypeError(kind_name(record) + " " + repr(record) + " holds no entries (looking for " +
+                        quote(key) + ")");
+    auto it = record.find(key);
+    return it == record.end() ? nullptr : &*it;
+}
+}  // namespace
+
+const Value* find(const Value& record, const std::string& key) { return find_in(record, key); }
+Value* find(Value& record, const std::string& key) { return find_in(record, key); }
+
+const Value& at(const Value& record, const std::string& key) {
+    if (const Value* v = find(record, key)) return *v;
+    throw MissingKeyError(quote(key));
+}
+Value& at(Value& record, const std::string& key) {
+    if (Value* v = find(record, key)) return *v;
+    throw MissingKeyError(quote(key));
+}
+
+}  // namespace tavlo::value

@@ -1,0 +1,91 @@
+#include "tavlo/errors.h"
+#include "tavlo/value.h"
+
+#include <gtest/gtest.h>
+
+using tavlo::Value;
+namespace v = tavlo::value;
+
+TEST(Truth, FollowsTheSystemRules) {
+    const std::vector<std::pair<Value, bool>> cases = {
+        {nullptr, false}, {false, false}, {0, false}, {0.0, false}, {"", false},
+        {Value::array(), false}, {Value::object(), false},
+        {true, true}, {1, true}, {-3, true}, {0.5, true}, {"0", true}, {" ", true},
+        {Value::array({0}), true}, {Value{{"a", nullptr}}, true},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(v::truthy(value), expected) << value.dump();
+}
+
+TEST(TextForm, WritesNumbersTruthAndAbsentAsTheApplicationExpects) {
+    const std::vector<std::pair<Value, std::string>> cases = {
+        {1024, "1024"}, {-7, "-7"}, {50.5, "50.5"}, {30.0, "30.0"}, {1024.0, "1024.0"},
+        {0.1, "0.1"}, {1e16, "1e+16"}, {1e15, "1000000000000000.0"}, {1.5e-5, "1.5e-05"},
+        {0.0001, "0.0001"}, {-2.5, "-2.5"}, {1.0 / 3, "0.3333333333333333"},
+        {true, "True"}, {false, "False"}, {nullptr, "None"}, {"plain", "plain"},
+        {Value::array({1, "a"}), "[1, 'a']"}, {Value{{"k", 1}}, "{'k': 1}"},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(v::text(value), expected) << value.dump();
+}
+
+TEST(Division, TrueAndFloorDivisionKeepTheirKinds) {
+    EXPECT_EQ(v::true_divide(7, 2), Value(3.5));
+    EXPECT_TRUE(v::true_divide(8, 2).is_number_float());
+    EXPECT_EQ(v::floor_divide(7, 2), Value(3));
+    EXPECT_EQ(v::floor_divide(-7, 2), Value(-4));
+    EXPECT_TRUE(v::floor_divide(-7, 2).is_number_integer());
+    EXPECT_EQ(v::floor_divide(7.0, 2), Value(3.0));
+    EXPECT_TRUE(v::floor_divide(7.0, 2).is_number_float());
+    EXPECT_THROW(v::true_divide(1, 0), tavlo::ZeroDivisionError);
+    EXPECT_THROW(v::floor_divide(1, 0.0), tavlo::ZeroDivisionError);
+    EXPECT_THROW(v::true_divide("1", 2), tavlo::TypeError);
+}
+
+TEST(Truncation, GoesTowardZero) {
+    EXPECT_EQ(v::truncate(3.75), 3);
+    EXPECT_EQ(v::truncate(-1.5), -1);
+    EXPECT_EQ(v::truncate(-0.25), 0);
+    EXPECT_EQ(v::truncate(12), 12);
+    EXPECT_EQ(v::truncate(true), 1);
+}
+
+TEST(Comparison, NumbersWithNumbersTextsWithTextsElseTypeError) {
+    EXPECT_LT(v::compare(1, 2.5), 0);
+    EXPECT_EQ(v::compare(2, 2.0), 0);
+    EXPECT_GT(v::compare("b", "a"), 0);
+    EXPECT_EQ(v::compare(true, 1), 0);
+    EXPECT_THROW(v::compare(1, nullptr), tavlo::TypeError);
+    EXPECT_THROW(v::compare("1", 1), tavlo::TypeError);
+}
+
+TEST(Pairs, UnpackExactlyTwoAndIndexSafely) {
+    auto [a, b] = v::unpack_pair(Value::array({1, "x"}));
+    EXPECT_EQ(a, Value(1));
+    EXPECT_EQ(b, Value("x"));
+    EXPECT_THROW(v::unpack_pair(Value::array({1, 2, 3})), tavlo::WrongNumberOfValuesError);
+    EXPECT_THROW(v::unpack_pair(Value::array({1})), tavlo::WrongNumberOfValuesError);
+    EXPECT_THROW(v::unpack_pair(5), tavlo::TypeError);
+    EXPECT_EQ(v::at_index(Value::array({4, 5}), 1), Value(5));
+    EXPECT_THROW(v::at_index(Value::array({4}), 1), tavlo::MissingIndexError);
+}
+
+TEST(Paths, SplitAtEverySlashKeepingEmptyParts) {
+    using P = std::vector<std::string>;
+    EXPECT_EQ(v::split_path("title"), P{"title"});
+    EXPECT_EQ(v::split_path("image/imageAlign"), (P{"image", "imageAlign"}));
+    EXPECT_EQ(v::split_path("a//b"), (P{"a", "", "b"}));
+    EXPECT_EQ(v::split_path("textFont/"), (P{"textFont", ""}));
+    EXPECT_EQ(v::split_path("/"), (P{"", ""}));
+}
+
+TEST(Records, LookUpsNeverInsert) {
+    Value record = {{"size", 12}};
+    EXPECT_EQ(v::at(record, "size"), Value(12));
+    EXPECT_EQ(v::find(record, "bold"), nullptr);
+    EXPECT_THROW(v::at(record, "bold"), tavlo::MissingKeyError);
+    EXPECT_EQ(record.size(), 1u);
+    const Value single = 5;
+    EXPECT_THROW(v::find(single, "x"), tavlo::TypeError);
+    Value absent;
+    EXPECT_THROW(v::at(absent, "x"), tavlo::TypeError);
+    EXPECT_TRUE(absent.is_null());
+}
