@@ -2,6 +2,7 @@
 
 #include "soft_pwm.h"
 #include "tavlo/errors.h"
+#include "tavlo/print.h"
 
 #include <linux/gpio.h>
 #include <poll.h>
@@ -233,7 +234,7 @@ private:
             }
             if (::poll(fds.data(), fds.size(), -1) < 0) {
                 if (errno == EINTR) continue;
-                std::fputs(("GPIO event reader stopped: " + reason() + "\n").c_str(), stderr);
+                print_error_line("GPIO event reader stopped: " + reason());
                 return;
             }
             if (fds[0].revents & POLLIN) {

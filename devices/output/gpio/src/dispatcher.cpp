@@ -1,8 +1,8 @@
 #include "dispatcher.h"
 
 #include "tavlo/errors.h"
+#include "tavlo/print.h"
 
-#include <cstdio>
 #include <string>
 
 namespace tavlo::gpio::detail {
@@ -14,10 +14,7 @@ bool wanted(Edge edge, bool rising) {
 }
 
 void print_failure(int pin, const std::string& what) {
-    // One write, so lines of other threads cannot cut into it.
-    std::string line = "GPIO edge callback for pin " + std::to_string(pin) + " failed: " + what + "\n";
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
+    print_error_line("GPIO edge callback for pin " + std::to_string(pin) + " failed: " + what);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "soft_pwm.h"
 
+#include "tavlo/print.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -71,8 +73,7 @@ void SoftPwm::run() {
             sleep_until_ns(period_start);
         }
     } catch (const std::exception& e) {
-        std::string line = std::string("software PWM stopped: ") + e.what() + "\n";
-        std::fputs(line.c_str(), stderr);
+        print_error_line(std::string("software PWM stopped: ") + e.what());
     }
 }
 
