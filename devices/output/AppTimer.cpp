@@ -133,18 +133,25 @@ void AppTimer::start() {
     if (!is_enabled) return;
     is_stop = false;
     auto worker = std::make_shared<Worker>();
-    // The worker holds the state, so the timer outlives the application's handle while it runs.
-    std::thread thread([self = state_, worker] {
-        try {
-            run(*self);
-        } catch (const std::exception& e) {
-            print_error_line(std::string("AppTimer callback failed: ") + e.what());
-        } catch (...) {
-            print_error_line("AppTimer callback failed with an exception that is not a std::exception");
-        }
-        worker->alive_ = false;
-    });
+    // Stored before the thread exists: a callback that calls start() must find its own worker.
     timer = worker;
+    std::thread thread;
+    try {
+        // The worker holds the state, so the timer outlives the application's handle while it runs.
+        thread = std::thread([self = state_, worker] {
+            try {
+                run(*self);
+            } catch (const std::exception& e) {
+                print_error_line(std::string("AppTimer callback failed: ") + e.what());
+            } catch (...) {
+                print_error_line("AppTimer callback failed with an exception that is not a std::exception");
+            }
+            worker->alive_ = false;
+        });
+    } catch (...) {
+        worker->alive_ = false;  // never started, so not running: a later start() tries again
+        throw;
+    }
     Workers::get().add(std::move(worker), std::move(thread));
 }
 

@@ -1,6 +1,6 @@
 // A KY-012 active buzzer module on one GPIO output pin: it sounds while the pin is high.
-// Wire S to the pin and - to ground. Switching pauses the calling thread (2 s unless told),
-// so a call to turn_on(0.5) is a half-second beep's start.
+// Wire S to the pin and - to ground. Each switch pauses the calling thread afterwards
+// (2 s unless told), so turn_on(0.5) then turn_off(0) is a half-second beep.
 //
 //     tavlo::AppKy012Sensor buzzer(22);  // BCM 22
 //     buzzer.turn_on(0.5);
