@@ -19,10 +19,11 @@ Obj::Obj(const Value& v) {
         obj_ = Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(v.get<std::uint64_t>()));
         break;
     case Value::value_t::array: {
-        std::vector<Obj> items;
-        items.reserve(v.size());
-        for (const auto& item : v) items.emplace_back(item);
-        obj_ = list(items).get();
+        obj_ = Tcl_NewListObj(0, nullptr);
+        for (const auto& item : v) {
+            const Obj element(item);
+            Tcl_ListObjAppendElement(nullptr, obj_, element.get());
+        }
         break;
     }
     case Value::value_t::null: obj_ = Tcl_NewObj(); break;
