@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <thread>
 
 #include <tavlo/board/simulated.h>
 #include <tavlo/errors.h>
@@ -30,6 +31,9 @@ private:
 class SimulatedSpi final : public SpiDevice {
 public:
     void transfer(std::span<const std::uint8_t> out, std::span<std::uint8_t> in) override {
+        // Clocking the bits out takes real time (1 MHz), while the chip select stays low.
+        const auto bits = 8 * std::max(out.size(), in.size());
+        std::this_thread::sleep_for(std::chrono::microseconds(bits));
         installed.load()->spi_transfer(out, in);
     }
     const std::string& name() const override { return name_; }

@@ -13,14 +13,19 @@ namespace {
 
 using BusThreadsTest = SimulatedBusesTest;
 
-// Runs read(i) `count` times on each of two threads; returns what each thread read.
+// Runs read(t) `count` times on each of two threads t; returns what each thread read.
+// A reading that throws fails the test and ends that thread's loop.
 template <class Read>
 std::vector<std::vector<double>> read_at_once(int count, Read read) {
     std::vector<std::vector<double>> seen(2);
     std::vector<std::thread> threads;
     for (int t = 0; t < 2; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < count; ++i) seen[t].push_back(read(t));
+            try {
+                for (int i = 0; i < count; ++i) seen[t].push_back(read(t));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "thread " << t << ": " << e.what();
+            }
         });
     for (auto& thread : threads) thread.join();
     return seen;
