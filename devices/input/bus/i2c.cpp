@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
 #include <linux/i2c-dev.h>
 #include <linux/i2c.h>
 #include <sys/ioctl.h>
@@ -20,11 +19,8 @@ constexpr const char* kBoardBus = "/dev/i2c-1";
 
 class LinuxI2c final : public I2cDevice {
 public:
-    explicit LinuxI2c(std::string path) : path_(std::move(path)) {
-        fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd_ < 0)
-            throw BusError("I2C bus " + path_ + " is not available: " + std::strerror(errno));
-    }
+    explicit LinuxI2c(std::string path)
+        : path_(std::move(path)), fd_(detail::open_bus("I2C", path_)) {}
     ~LinuxI2c() override { ::close(fd_); }
     LinuxI2c(const LinuxI2c&) = delete;
     LinuxI2c& operator=(const LinuxI2c&) = delete;

@@ -25,7 +25,7 @@ public:
 
 private:
     static SimulatedBuses& world() { return *installed.load(); }
-    std::string name_ = "simulated /dev/i2c-1";
+    const std::string& name_ = detail::simulated_i2c_name;
 };
 
 class SimulatedSpi final : public SpiDevice {
@@ -52,11 +52,7 @@ private:
     Pin pin_;
 };
 
-std::string i2c_where(std::uint8_t address) {
-    char text[32];
-    std::snprintf(text, sizeof text, "I2C address 0x%02x", address);
-    return text;
-}
+std::string i2c_where(std::uint8_t address) { return "I2C address " + detail::hex_address(address); }
 
 }  // namespace
 
@@ -117,7 +113,7 @@ void SimulatedBuses::i2c_transfer(std::uint8_t address, std::span<const std::uin
     std::lock_guard guard(mutex_);
     auto it = i2c_.find(address);
     // Nobody acknowledges the address: what i2c-dev reports for it.
-    if (it == i2c_.end()) detail::throw_i2c_error("simulated /dev/i2c-1", address, ENXIO);
+    if (it == i2c_.end()) detail::throw_i2c_error(detail::simulated_i2c_name, address, ENXIO);
     it->second->transfer(out, in);
 }
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
 #include <linux/spi/spidev.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -22,9 +21,7 @@ constexpr std::uint32_t kSpeedHz = 1'000'000;
 class LinuxSpi final : public SpiDevice {
 public:
     explicit LinuxSpi(std::string path) : path_(std::move(path)) {
-        fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd_ < 0)
-            throw BusError("SPI bus " + path_ + " is not available: " + std::strerror(errno));
+        fd_ = detail::open_bus("SPI", path_);
         std::uint8_t mode = SPI_MODE_0, bits = 8;
         std::uint32_t speed = kSpeedHz;
         if (::ioctl(fd_, SPI_IOC_WR_MODE, &mode) < 0 ||

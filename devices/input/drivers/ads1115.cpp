@@ -1,4 +1,5 @@
 // ADS1115 driver: single-ended, single-shot conversions, each waited for by polling the OS bit.
+#include "bus/internal.h"
 #include "drivers/ads1115_registers.h"
 
 #include <tavlo/ads1115.h>
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 namespace tavlo::ads1115 {
@@ -23,11 +23,7 @@ std::uint16_t dr_code(int data_rate) {
     return static_cast<std::uint16_t>(it - std::begin(reg::DATA_RATES));
 }
 
-std::string where(std::uint8_t address) {
-    char text[24];
-    std::snprintf(text, sizeof text, "ADS1115 at 0x%02x", address);
-    return text;
-}
+std::string where(std::uint8_t address) { return "ADS1115 at " + board::detail::hex_address(address); }
 
 }  // namespace
 

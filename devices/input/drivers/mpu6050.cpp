@@ -1,11 +1,11 @@
 // MPU6050 driver: reset and wait, wake on the PLL clock, set the ranges, burst-read the data.
+#include "bus/internal.h"
 #include "drivers/mpu6050_registers.h"
 
 #include <tavlo/errors.h>
 #include <tavlo/mpu6050.h>
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 namespace tavlo::mpu6050 {
@@ -15,11 +15,7 @@ using namespace std::chrono;
 
 constexpr auto kResetLimit = milliseconds(500);
 
-std::string where(std::uint8_t address) {
-    char text[24];
-    std::snprintf(text, sizeof text, "MPU6050 at 0x%02x", address);
-    return text;
-}
+std::string where(std::uint8_t address) { return "MPU6050 at " + board::detail::hex_address(address); }
 
 std::int16_t big_endian(const std::uint8_t* bytes) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]));
