@@ -1,0 +1,22 @@
+// Placement helpers shared by every widget: the grid-cell rule, fonts as descriptions.
+#pragma once
+
+#include "tavlo/tk/session.h"
+#include "tavlo/value.h"
+
+namespace tavlo::tk {
+
+// Without a grid cell the window is placed at (x, y) with the given size; with one, it is
+// gridded at column rowCol[0], row rowCol[1] and nothing else. A cell with fewer than two
+// elements is a MissingIndexError.
+void place_or_grid(Session& s, const std::string& path, const Value& x, const Value& y,
+                   const Value& width, const Value& height, const Value& rowCol);
+
+// A Tk font description {family size weight slant}: no named font is created, so nothing
+// leaks and two widgets never share a font by accident. Tk refuses a fractional size.
+Obj font_description(const Value& family, const Value& size, bool bold, bool italic);
+
+// The size option of a window or canvas in whole pixels, as Tk reads the distance.
+int pixels(Session& s, const std::string& path, const Obj& distance);
+
+}  // namespace tavlo::tk

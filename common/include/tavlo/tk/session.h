@@ -1,0 +1,155 @@
+// One Tcl interpreter with Tk, made by each Screen. Widgets hold the session, so it
+// outlives them. All calls go through Tcl_EvalObjv with one object per word.
+#pragma once
+
+#include "tavlo/tk/obj.h"
+
+#include <tcl.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavlo::tk {
+
+class Session;
+using Args = std::span<Tcl_Obj* const>;  // the words after the command name
+
+// A C++ callable made into a Tcl command. Exceptions never cross into Tcl's C frames:
+// they become a Tcl error, which Tk reports as a background error when no caller waits.
+// The command is deleted with this object, so it never outlives its owner.
+class Command {
+public:
+    using Fn = std::function<Obj(Args)>;
+    Command() = default;
+    Command(std::shared_ptr<Session> session, Fn fn);
+    Command(Command&&) noexcept;
+    Command& operator=(Command&&) noexcept;
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+    ~Command();
+
+    const std::string& name() const { return name_; }
+    explicit operator bool() const { return token_ != nullptr; }
+
+private:
+    void release();
+    std::shared_ptr<Session> session_;
+    Tcl_Command token_ = nullptr;
+    std::string name_;
+};
+
+// A pending `after` timer; cancelled when destroyed.
+class Timer {
+public:
+    Timer() = default;
+    Timer(std::shared_ptr<Session> session, int ms, std::function<void()> fn);
+    Timer(Timer&&) noexcept = default;
+    Timer& operator=(Timer&&) noexcept;
+    ~Timer();
+    void cancel();
+
+private:
+    std::shared_ptr<Session> session_;
+    Command command_;
+    std::string id_;
+};
+
+// An event binding on a window; removed when destroyed (if the window still exists).
+struct Event {
+    int x = 0, y = 0;  // pointer position relative to the window
+    std::string widget;
+};
+class Binding {
+public:
+    Binding() = default;
+    Binding(std::shared_ptr<Session> session, std::string path, std::string sequence,
+            std::function<void(const Event&)> fn);
+    Binding(Binding&&) noexcept = default;
+    Binding& operator=(Binding&&) noexcept;
+    ~Binding();
+
+private:
+    void release();
+    std::shared_ptr<Session> session_;
+    std::string path_, sequence_;
+    Command command_;
+};
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    // Creates the interpreter and Tk's root window ".". Use create(): widgets share it.
+    static std::shared_ptr<Session> create();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Tcl_Interp* interp() const { return interp_; }
+
+    // Runs one Tk command; Tk's refusal is a ToolkitError carrying the Tcl result text.
+    Obj eval(std::span<const Obj> words);
+    Obj eval(const std::vector<Obj>& words) { return eval(std::span<const Obj>(words)); }
+    template <class... A>
+    Obj call(A&&... words) {
+        const Obj objs[] = {Obj(std::forward<A>(words))...};
+        return eval(std::span<const Obj>(objs, sizeof...(A)));
+    }
+
+    // A fresh child path of `parent` (".", ".tavlo3", ...), unique in this session.
+    std::string child_path(const std::string& parent);
+    std::string unique_name(std::string_view prefix);
+
+    // Processes pending events and idle work, as Tk's `update` does.
+    void update();
+    // Runs the event loop until the root window is destroyed or quit() is called.
+    void mainloop();
+    void quit();
+    bool loop_running() const { return loop_running_.load(); }
+
+    // Runs fn on the thread that owns this interpreter and waits for it; the caller gets
+    // fn's exception. From another thread this needs the event loop to be running:
+    // otherwise, or when the loop stops before fn ran, it fails with a ToolkitError.
+    void run_on_tk_thread(std::function<void()> fn);
+    bool on_tk_thread() const;
+
+    // Where background errors go; the default prints them on stderr. Replaceable (tests).
+    using ErrorHandler = std::function<void(const std::string& message)>;
+    static void set_background_error_handler(ErrorHandler handler);
+    static void report_background_error(const std::string& message);
+
+    struct Pending;
+
+private:
+    Session();
+    void cancel_pending();
+
+    Tcl_Interp* interp_ = nullptr;
+    Tcl_ThreadId thread_;
+    std::atomic<bool> loop_running_{false};
+    std::atomic<bool> quit_{false};
+    unsigned long counter_ = 0;
+    std::mutex pending_mutex_;
+    std::vector<std::shared_ptr<Pending>> pending_;
+};
+
+// A Tk window known to the library: its session and path name. Parents of widgets are
+// windows; an application can wrap a Tk window of its own the same way.
+class Window {
+public:
+    Window(std::shared_ptr<Session> session, std::string path)
+        : session_(std::move(session)), path_(std::move(path)) {}
+    virtual ~Window() = default;
+    const std::string& path() const { return path_; }
+    Session& session() const { return *session_; }
+    const std::shared_ptr<Session>& session_ptr() const { return session_; }
+
+protected:
+    std::shared_ptr<Session> session_;
+    std::string path_;
+};
+
+}  // namespace tavlo::tk

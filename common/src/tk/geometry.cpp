@@ -1,0 +1,24 @@
+#include "tavlo/tk/geometry.h"
+
+namespace tavlo::tk {
+
+void place_or_grid(Session& s, const std::string& path, const Value& x, const Value& y,
+                   const Value& width, const Value& height, const Value& rowCol) {
+    if (rowCol.is_null()) {
+        s.call("place", path, "-x", x, "-y", y, "-width", width, "-height", height);
+        return;
+    }
+    const Value& column = value::at_index(rowCol, 0);
+    const Value& row = value::at_index(rowCol, 1);
+    s.call("grid", path, "-column", column, "-row", row);
+}
+
+Obj font_description(const Value& family, const Value& size, bool bold, bool italic) {
+    return Obj::list({Obj(family), Obj(size), bold ? "bold" : "normal", italic ? "italic" : "roman"});
+}
+
+int pixels(Session& s, const std::string& path, const Obj& distance) {
+    return static_cast<int>(s.call("winfo", "pixels", path, distance).to_int(s.interp()));
+}
+
+}  // namespace tavlo::tk

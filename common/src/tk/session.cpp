@@ -1,0 +1,354 @@
+#include "tavlo/tk/session.h"
+
+#include "tavlo/errors.h"
+
+#include <tk.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <iostream>
+
+namespace tavlo::tk {
+
+// ---------------------------------------------------------------- background errors
+
+namespace {
+std::mutex handler_mutex;
+Session::ErrorHandler& handler() {
+    static Session::ErrorHandler h;
+    return h;
+}
+}  // namespace
+
+void Session::set_background_error_handler(ErrorHandler h) {
+    std::lock_guard lock(handler_mutex);
+    handler() = std::move(h);
+}
+
+void Session::report_background_error(const std::string& message) {
+    ErrorHandler h;
+    {
+        std::lock_guard lock(handler_mutex);
+        h = handler();
+    }
+    if (h) {
+        h(message);
+        return;
+    }
+    std::cerr << "background error: " << message << std::endl;
+}
+
+// ---------------------------------------------------------------- commands
+
+namespace {
+struct CommandData {
+    std::shared_ptr<Command::Fn> fn;
+};
+
+int command_proc(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    // Keep the callable alive even if it deletes its own command while running.
+    std::shared_ptr<Command::Fn> fn = static_cast<CommandData*>(cd)->fn;
+    try {
+        Obj result = (*fn)(Args(objv + 1, static_cast<std::size_t>(objc - 1)));
+        Tcl_SetObjResult(interp, result.get());
+        return TCL_OK;
+    } catch (const std::exception& e) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(e.what(), -1));
+    } catch (...) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown C++ exception in a callback", -1));
+    }
+    return TCL_ERROR;
+}
+
+void command_delete(ClientData cd) { delete static_cast<CommandData*>(cd); }
+}  // namespace
+
+Command::Command(std::shared_ptr<Session> session, Fn fn) : session_(std::move(session)) {
+    name_ = session_->unique_name("::tavlo::cb");
+    auto* data = new CommandData{std::make_shared<Fn>(std::move(fn))};
+    token_ = Tcl_CreateObjCommand(session_->interp(), name_.c_str(), command_proc, data, command_delete);
+}
+
+Command::Command(Command&& o) noexcept
+    : session_(std::move(o.session_)), token_(o.token_), name_(std::move(o.name_)) {
+    o.token_ = nullptr;
+}
+
+Command& Command::operator=(Command&& o) noexcept {
+    if (this != &o) {
+        release();
+        session_ = std::move(o.session_);
+        token_ = o.token_;
+        name_ = std::move(o.name_);
+        o.token_ = nullptr;
+    }
+    return *this;
+}
+
+Command::~Command() { release(); }
+
+void Command::release() {
+    if (token_ && session_) Tcl_DeleteCommandFromToken(session_->interp(), token_);
+    token_ = nullptr;
+}
+
+// ---------------------------------------------------------------- after timers
+
+Timer::Timer(std::shared_ptr<Session> session, int ms, std::function<void()> fn)
+    : session_(std::move(session)) {
+    command_ = Command(session_, [fn = std::move(fn)](Args) {
+        fn();
+        return Obj();
+    });
+    id_ = session_->call("after", ms, command_.name()).str();
+}
+
+Timer& Timer::operator=(Timer&& o) noexcept {
+    if (this != &o) {
+        cancel();
+        session_ = std::move(o.session_);
+        command_ = std::move(o.command_);
+        id_ = std::move(o.id_);
+    }
+    return *this;
+}
+
+Timer::~Timer() { cancel(); }
+
+void Timer::cancel() {
+    if (session_ && !id_.empty()) {
+        try {
+            session_->call("after", "cancel", id_);
+        } catch (const Error&) {
+        }
+    }
+    id_.clear();
+    command_ = Command();
+}
+
+// ---------------------------------------------------------------- bindings
+
+Binding::Binding(std::shared_ptr<Session> session, std::string path, std::string sequence,
+                 std::function<void(const Event&)> fn)
+    : session_(std::move(session)), path_(std::move(path)), sequence_(std::move(sequence)) {
+    Tcl_Interp* interp = session_->interp();
+    command_ = Command(session_, [fn = std::move(fn), interp](Args args) {
+        Event e;
+        if (args.size() >= 3) {
+            e.x = static_cast<int>(Obj(args[0]).to_int(interp));
+            e.y = static_cast<int>(Obj(args[1]).to_int(interp));
+            e.widget = Obj(args[2]).str();
+        }
+        fn(e);
+        return Obj();
+    });
+    // The script is a list: our command name and Tk's own substitutions, nothing else.
+    const Obj script = Obj::list({command_.name(), "%x", "%y", "%W"});
+    session_->call("bind", path_, sequence_, script);
+}
+
+Binding& Binding::operator=(Binding&& o) noexcept {
+    if (this != &o) {
+        release();
+        session_ = std::move(o.session_);
+        path_ = std::move(o.path_);
+        sequence_ = std::move(o.sequence_);
+        command_ = std::move(o.command_);
+    }
+    return *this;
+}
+
+Binding::~Binding() { release(); }
+
+void Binding::release() {
+    if (session_ && command_) {
+        try {
+            if (session_->call("winfo", "exists", path_).to_bool(session_->interp()))
+                session_->call("bind", path_, sequence_, "");
+        } catch (const Error&) {
+        }
+    }
+    command_ = Command();
+}
+
+// ---------------------------------------------------------------- cross-thread calls
+
+struct Session::Pending {
+    std::function<void()> fn;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool started = false, done = false, cancelled = false;
+    std::exception_ptr error;
+};
+
+namespace {
+struct CallEvent {
+    Tcl_Event header;  // must come first: Tcl sees only this part
+    std::shared_ptr<Session::Pending>* pending;
+};
+
+int call_event_proc(Tcl_Event* ev, int /*flags*/) {
+    auto* holder = reinterpret_cast<CallEvent*>(ev)->pending;
+    std::shared_ptr<Session::Pending> p = std::move(*holder);
+    delete holder;
+    {
+        std::lock_guard lock(p->mutex);
+        if (p->cancelled) return 1;
+        p->started = true;
+    }
+    try {
+        p->fn();
+    } catch (...) {
+        p->error = std::current_exception();
+    }
+    {
+        std::lock_guard lock(p->mutex);
+        p->done = true;
+    }
+    p->cv.notify_all();
+    return 1;
+}
+}  // namespace
+
+bool Session::on_tk_thread() const { return Tcl_GetCurrentThread() == thread_; }
+
+void Session::run_on_tk_thread(std::function<void()> fn) {
+    if (on_tk_thread()) {
+        fn();
+        return;
+    }
+    auto p = std::make_shared<Pending>();
+    p->fn = std::move(fn);
+    {
+        std::lock_guard lock(pending_mutex_);
+        if (!loop_running_)
+            throw ToolkitError("no Tk event loop is running to carry this call to the Tk thread");
+        pending_.push_back(p);
+    }
+    auto* ev = static_cast<CallEvent*>(static_cast<void*>(ckalloc(sizeof(CallEvent))));
+    ev->header.proc = call_event_proc;
+    ev->header.nextPtr = nullptr;
+    ev->pending = new std::shared_ptr<Pending>(p);
+    // Queue an event, then alert: an alert alone does not wake every notifier.
+    Tcl_ThreadQueueEvent(thread_, &ev->header, TCL_QUEUE_TAIL);
+    Tcl_ThreadAlert(thread_);
+
+    std::unique_lock lock(p->mutex);
+    p->cv.wait(lock, [&] { return p->done || p->cancelled; });
+    const bool cancelled = p->cancelled;
+    lock.unlock();
+    {
+        std::lock_guard plock(pending_mutex_);
+        std::erase(pending_, p);
+    }
+    if (cancelled) throw ToolkitError("the Tk event loop stopped before the call could run");
+    if (p->error) std::rethrow_exception(p->error);
+}
+
+void Session::cancel_pending() {
+    std::lock_guard lock(pending_mutex_);
+    for (auto& p : pending_) {
+        {
+            std::lock_guard plock(p->mutex);
+            if (!p->started) p->cancelled = true;
+        }
+        p->cv.notify_all();
+    }
+}
+
+// ---------------------------------------------------------------- the session
+
+namespace {
+std::once_flag tcl_once;
+}
+
+std::shared_ptr<Session> Session::create() { return std::shared_ptr<Session>(new Session()); }
+
+namespace {
+// Tk's own background-error handler opens a modal dialog; ours reports and carries on.
+int bgerror_proc(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
+    std::string message = objc > 1 ? Tcl_GetString(objv[1]) : "";
+    if (objc > 2) {
+        Tcl_Obj* info = nullptr;
+        Tcl_Obj* key = Tcl_NewStringObj("-errorinfo", -1);
+        Tcl_IncrRefCount(key);
+        if (Tcl_DictObjGet(nullptr, objv[2], key, &info) == TCL_OK && info) message = Tcl_GetString(info);
+        Tcl_DecrRefCount(key);
+    }
+    Session::report_background_error(message);
+    return TCL_OK;
+}
+}  // namespace
+
+Session::Session() {
+    std::call_once(tcl_once, [] { Tcl_FindExecutable(nullptr); });
+    thread_ = Tcl_GetCurrentThread();
+    interp_ = Tcl_CreateInterp();
+    if (Tcl_Init(interp_) != TCL_OK || Tk_Init(interp_) != TCL_OK) {
+        const std::string message = Tcl_GetStringResult(interp_);
+        Tcl_DeleteInterp(interp_);
+        throw ToolkitError(message);
+    }
+    Tcl_CreateObjCommand(interp_, "::tavlo::bgerror", bgerror_proc, nullptr, nullptr);
+    call("interp", "bgerror", "", "::tavlo::bgerror");
+}
+
+Session::~Session() {
+    cancel_pending();
+    if (interp_) {
+        Tcl_Preserve(interp_);
+        Tcl_DeleteInterp(interp_);
+        Tcl_Release(interp_);
+    }
+}
+
+Obj Session::eval(std::span<const Obj> words) {
+    std::vector<Tcl_Obj*> raw;
+    raw.reserve(words.size());
+    for (const auto& o : words) raw.push_back(o.get());
+    if (Tcl_EvalObjv(interp_, static_cast<int>(raw.size()), raw.data(), TCL_EVAL_GLOBAL) != TCL_OK)
+        throw ToolkitError(Tcl_GetStringResult(interp_));
+    return Obj(Tcl_GetObjResult(interp_));
+}
+
+std::string Session::unique_name(std::string_view prefix) {
+    return std::string(prefix) + std::to_string(++counter_);
+}
+
+std::string Session::child_path(const std::string& parent) {
+    const std::string base = parent == "." ? "" : parent;
+    return base + unique_name(".tavlo");
+}
+
+void Session::update() { call("update"); }
+
+void Session::mainloop() {
+    {
+        std::lock_guard lock(pending_mutex_);
+        loop_running_ = true;
+    }
+    quit_ = false;
+    while (!quit_ && Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(0);
+    {
+        std::lock_guard lock(pending_mutex_);
+        loop_running_ = false;
+    }
+    cancel_pending();
+}
+
+namespace {
+int wake_proc(Tcl_Event*, int) { return 1; }
+}  // namespace
+
+void Session::quit() {
+    quit_ = true;
+    if (!on_tk_thread()) {
+        auto* ev = static_cast<Tcl_Event*>(static_cast<void*>(ckalloc(sizeof(Tcl_Event))));
+        ev->proc = wake_proc;
+        ev->nextPtr = nullptr;
+        Tcl_ThreadQueueEvent(thread_, ev, TCL_QUEUE_TAIL);
+        Tcl_ThreadAlert(thread_);
+    }
+}
+
+}  // namespace tavlo::tk

@@ -1,0 +1,161 @@
+#include "support/tk_fixture.h"
+
+#include "tavlo/errors.h"
+#include "tavlo/tk/geometry.h"
+#include "tavlo/tk/photo.h"
+#include "tavlo/tk/variable.h"
+
+#include <thread>
+
+using tavlo::Value;
+namespace tk = tavlo::tk;
+using TkLayer = tavlo::testing::ScreenTest;
+
+TEST_F(TkLayer, WordsAreNeverEvaluatedAsScript) {
+    tk().call("set", "::probe", "untouched");
+    for (const char* text : {"[set ::probe changed]", "$::probe", "a\" b {c", "}{", "\\"}) {
+        tk().call("wm", "title", ".", text);
+        EXPECT_EQ(ask("wm", "title", "."), text);
+    }
+    EXPECT_EQ(ask("set", "::probe"), "untouched");
+}
+
+TEST_F(TkLayer, ValuesKeepTheirKindOnTheWayIn) {
+    EXPECT_EQ(tk::Obj(Value(12)).str(), "12");
+    EXPECT_EQ(tk::Obj(Value(1024.0)).str(), "1024.0");
+    EXPECT_EQ(tk::Obj(Value(nullptr)).str(), "");
+    EXPECT_EQ(tk::Obj(Value::array({1, "a b"})).str(), "1 {a b}");
+    EXPECT_EQ(ask("string", "is", "boolean", tk::Obj(Value(true))), "1");
+}
+
+TEST_F(TkLayer, ARefusalIsAToolkitErrorWithTclsMessage) {
+    try {
+        tk().call("frame", ".f", "-width", "wide");
+        FAIL();
+    } catch (const tavlo::ToolkitError& e) {
+        EXPECT_STREQ(e.what(), "bad screen distance \"wide\"");
+    }
+}
+
+TEST_F(TkLayer, ACommandReturnsItsResultAndTurnsExceptionsIntoTclErrors) {
+    tk::Command echo(screen->session_ptr(), [](tk::Args args) { return tk::Obj(std::to_string(args.size())); });
+    EXPECT_EQ(ask(echo.name(), "a", "b"), "2");
+    tk::Command fails(screen->session_ptr(), [](tk::Args) -> tk::Obj { throw tavlo::ValueError("bad input"); });
+    EXPECT_EQ(ask("catch", fails.name(), "msg"), "1");
+    EXPECT_EQ(ask("set", "msg"), "bad input");
+}
+
+TEST_F(TkLayer, ACommandIsGoneWithItsOwner) {
+    std::string name;
+    {
+        tk::Command c(screen->session_ptr(), [](tk::Args) { return tk::Obj(); });
+        name = c.name();
+        EXPECT_EQ(ask("info", "commands", name), name);
+    }
+    EXPECT_EQ(ask("info", "commands", name), "");
+}
+
+TEST_F(TkLayer, AFailingTimerIsReportedAsABackgroundErrorWithoutADialog) {
+    int fired = 0;
+    tk::Timer ok(screen->session_ptr(), 0, [&] { ++fired; });
+    tk::Timer bad(screen->session_ptr(), 0, [] { throw tavlo::ValueError("timer went wrong"); });
+    tk::Timer cancelled(screen->session_ptr(), 0, [&] { fired += 100; });
+    cancelled.cancel();
+    ask("after", 20);
+    screen->update();
+    EXPECT_EQ(fired, 1);
+    ASSERT_EQ(background_errors.size(), 1u);
+    EXPECT_NE(background_errors[0].find("timer went wrong"), std::string::npos);
+    EXPECT_EQ(ask("winfo", "children", "."), "");  // no error dialog was opened
+}
+
+TEST_F(TkLayer, ABindingReceivesThePointerPositionAndIsRemovedWithItsOwner) {
+    ask("frame", ".f", "-width", 100, "-height", 100);
+    ask("place", ".f", "-x", 0, "-y", 0);
+    screen->update();
+    std::vector<std::pair<int, int>> clicks;
+    {
+        tk::Binding b(screen->session_ptr(), ".f", "<Button-1>",
+                      [&](const tk::Event& e) { clicks.emplace_back(e.x, e.y); });
+        ask("event", "generate", ".f", "<Button-1>", "-x", 5, "-y", 7);
+        screen->update();
+    }
+    ask("event", "generate", ".f", "<Button-1>", "-x", 1, "-y", 1);
+    screen->update();
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{5, 7}}));
+    EXPECT_EQ(ask("bind", ".f", "<Button-1>"), "");
+}
+
+TEST_F(TkLayer, VariablesHoldTheirValueForTk) {
+    tk::Variable v(screen->session_ptr(), tk::Obj(false));
+    ask("checkbutton", ".cb", "-variable", v.name());
+    ask(".cb", "select");
+    EXPECT_TRUE(v.get_bool());
+    v.set(tk::Obj(42));
+    EXPECT_EQ(v.get_int(), 42);
+    const std::string name = v.name();
+    { tk::Variable gone = std::move(v); }
+    EXPECT_EQ(ask("info", "exists", name), "0");
+}
+
+TEST_F(TkLayer, APhotoHoldsItsPixelsAndIsDeletedWithItsOwner) {
+    const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255};
+    std::string name;
+    {
+        tk::Photo p(screen->session_ptr(), 2, 1, pixels);
+        name = p.name();
+        EXPECT_EQ(ask(name, "get", 0, 0), "255 0 0");
+        EXPECT_EQ(ask(name, "get", 1, 0), "0 255 0");
+        EXPECT_EQ(ask("image", "width", name), "2");
+    }
+    EXPECT_EQ(ask("lsearch", "-exact", tk().call("image", "names"), name), "-1");
+}
+
+TEST_F(TkLayer, FontsAreDescriptionsWithWeightAndSlant) {
+    EXPECT_EQ(tk::font_description("Arial", 12, true, false).str(), "Arial 12 bold roman");
+    const auto d = tk::font_description("Arial", 20, false, true);
+    EXPECT_EQ(ask("font", "actual", d, "-size"), "20");
+    EXPECT_EQ(ask("font", "actual", d, "-slant"), "italic");
+    EXPECT_THROW(ask("font", "actual", tk::font_description("Arial", 12.5, false, false)), tavlo::ToolkitError);
+}
+
+TEST_F(TkLayer, CallsFromAnotherThreadFailClearlyWithoutAnEventLoop) {
+    std::string error;
+    std::thread t([&] {
+        try {
+            screen->session().run_on_tk_thread([] {});
+        } catch (const tavlo::ToolkitError& e) {
+            error = e.what();
+        }
+    });
+    t.join();
+    EXPECT_NE(error.find("no Tk event loop"), std::string::npos);
+}
+
+TEST_F(TkLayer, CallsFromAnotherThreadRunOnTheTkThreadAndCarryTheirErrorsBack) {
+    ask("label", ".l", "-text", "before");
+    std::string seen_thread_error;
+    bool ran_on_tk_thread = false;
+    std::thread worker;
+    tk::Timer start(screen->session_ptr(), 0, [&] {
+        worker = std::thread([&] {
+            auto& s = screen->session();
+            for (int i = 0; i < 50; ++i)
+                s.run_on_tk_thread([&, i] {
+                    ran_on_tk_thread = s.on_tk_thread();
+                    s.call(".l", "configure", "-text", "count " + std::to_string(i));
+                });
+            try {
+                s.run_on_tk_thread([&] { s.call(".nowhere", "configure"); });
+            } catch (const tavlo::ToolkitError& e) {
+                seen_thread_error = e.what();
+            }
+            s.quit();
+        });
+    });
+    screen->mainloop();
+    worker.join();
+    EXPECT_TRUE(ran_on_tk_thread);
+    EXPECT_EQ(ask(".l", "cget", "-text"), "count 49");
+    EXPECT_NE(seen_thread_error.find(".nowhere"), std::string::npos);
+}

@@ -1,0 +1,43 @@
+#include "tavlo/AppLayout.h"
+
+#include "tavlo/tk/geometry.h"
+
+namespace tavlo {
+
+AppLayout::AppLayout(const tk::Window& root, const Value& layout_type, const Value& width,
+                     const Value& height, const Value& pos_x, const Value& pos_y, const Value& rowCol)
+    : tk::Window(root.session_ptr(), root.session().child_path(root.path())),
+      AttributeProperties("AppLayout") {
+    session_->call("frame", path_, "-width", width, "-height", height);
+    store("layout_type", layout_type);
+    store("width", width);
+    store("height", height);
+    store("posX", pos_x);
+    store("posY", pos_y);
+    store("rowCol", rowCol);
+    tk::place_or_grid(*session_, path_, pos_x, pos_y, width, height, rowCol);
+}
+
+void AppLayout::display() {
+    tk::place_or_grid(*session_, path_, attribute("posX"), attribute("posY"), attribute("width"),
+                      attribute("height"), attribute("rowCol"));
+}
+
+void AppLayout::process_set_property(const std::string& property_name, const Value& value,
+                                     const Value& /*sub_property*/) {
+    if (property_name == "width") {
+        session_->call(path_, "configure", "-width", value);
+    } else if (property_name == "height") {
+        session_->call(path_, "configure", "-height", value);
+    } else if (property_name == "back_color") {
+        session_->call(path_, "configure", "-bg", value);
+    } else if (property_name == "pos_x") {
+        store("posX", value);
+        session_->call("place", path_, "-x", value);
+    } else if (property_name == "pos_y") {
+        store("posY", value);
+        session_->call("place", path_, "-y", value);
+    }
+}
+
+}  // namespace tavlo

@@ -1,0 +1,48 @@
+#include "tavlo/AppScreen.h"
+
+#include "tavlo/shared/utils.h"
+
+namespace tavlo {
+
+namespace utils = shared::utils;
+
+int Screen::last_window_shown_id = 1;
+
+Screen::Screen(const Value& id_, const Value& title_, const Value& width_, const Value& height_,
+               const Value& back_color_, const std::function<void()>& on_load_callback)
+    : tk::Window(tk::Session::create(), ".") {
+    id = id_;
+    title = title_;
+    width = width_;
+    height = height_;
+    back_color = utils::rgba_to_rgb(back_color_);
+    if (on_load_callback) on_load_callback();
+    apply_geometry(width_, height_);
+    session_->call("wm", "title", path_, title_);
+    if (!back_color_.is_null()) session_->call(path_, "configure", "-bg", utils::rgba_to_rgb(back_color_));
+    properties = Value::object();
+    properties["id"] = id;
+    properties["width"] = width;
+    properties["height"] = height;
+    properties["backColor"] = back_color;
+    properties["title"] = title;
+}
+
+void Screen::apply_geometry(const Value& w, const Value& h) {
+    geom_ = value::text(w) + "x" + value::text(h) + "+0+0";
+    session_->call("wm", "geometry", path_, geom_);
+}
+
+void Screen::process_set_property(const std::string& property_name, const Value& value) {
+    if (property_name == "title") {
+        session_->call("wm", "title", path_, value);
+    } else if (property_name == "width") {
+        apply_geometry(value, value::at(properties, "height"));
+    } else if (property_name == "height") {
+        apply_geometry(value::at(properties, "width"), value);
+    } else if (property_name == "backColor") {
+        if (!value.is_null()) session_->call(path_, "configure", "-bg", value);
+    }
+}
+
+}  // namespace tavlo
