@@ -1,4 +1,4 @@
-// Pieces the bus files share; not part of the public face.
+// Helpers the bus files share; not part of the public face.
 #pragma once
 
 #include <tavlo/board.h>
