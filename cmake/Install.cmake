@@ -12,6 +12,9 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/tavloConfigVersion.cmake CO
 install(FILES ${CMAKE_BINARY_DIR}/tavloConfig.cmake ${CMAKE_BINARY_DIR}/tavloConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/tavlo)
 
+# The pkg-config files find the prefix relative to themselves, so an installed copy can move.
+file(RELATIVE_PATH TAVLO_PC_PREFIX_REL /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+
 # One pkg-config file per exported library; each requires the runtime layers it uses.
 foreach(lib ${exported})
   get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)

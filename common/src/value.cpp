@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace tavlo::value {
 
@@ -150,6 +151,9 @@ Value floor_divide(const Value& a, const Value& b) {
     check_divisor(b);
     if (is_whole(a) && is_whole(b)) {
         const std::int64_t n = as_int(a), d = as_int(b);
+        // The one quotient that does not fit: a trap on x86, a wrapped value on ARM.
+        if (n == std::numeric_limits<std::int64_t>::min() && d == -1)
+            throw ValueError("integer division result too large: " + text(a) + " // " + text(b));
         std::int64_t q = n / d;
         if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
         return q;
@@ -159,7 +163,13 @@ Value floor_divide(const Value& a, const Value& b) {
 
 std::int64_t truncate(const Value& v) {
     if (is_whole(v)) return as_int(v);
-    return static_cast<std::int64_t>(std::trunc(as_double(v)));
+    const double d = std::trunc(as_double(v));
+    // Converting NaN, an infinity or a fraction beyond 64 bits is undefined and gives a
+    // different whole number on each processor (the board's differs from a PC's).
+    if (std::isnan(d)) throw ValueError("cannot convert float NaN to integer");
+    if (!(d >= -0x1p63 && d < 0x1p63))
+        throw ValueError("cannot convert float " + text(v) + " to a 64-bit integer");
+    return static_cast<std::int64_t>(d);
 }
 
 int compare(const Value& a, const Value& b) {

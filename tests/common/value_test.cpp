@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using tavlo::Value;
 namespace v = tavlo::value;
 
@@ -38,6 +41,10 @@ TEST(Division, TrueAndFloorDivisionKeepTheirKinds) {
     EXPECT_THROW(v::true_divide(1, 0), tavlo::ZeroDivisionError);
     EXPECT_THROW(v::floor_divide(1, 0.0), tavlo::ZeroDivisionError);
     EXPECT_THROW(v::true_divide("1", 2), tavlo::TypeError);
+    constexpr auto min = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(v::floor_divide(min, 1), Value(min));
+    EXPECT_EQ(v::floor_divide(min, 2), Value(min / 2));
+    EXPECT_THROW(v::floor_divide(min, -1), tavlo::ValueError);
 }
 
 TEST(Truncation, GoesTowardZero) {
@@ -46,6 +53,13 @@ TEST(Truncation, GoesTowardZero) {
     EXPECT_EQ(v::truncate(-0.25), 0);
     EXPECT_EQ(v::truncate(12), 12);
     EXPECT_EQ(v::truncate(true), 1);
+    EXPECT_EQ(v::truncate(-0x1p63), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(v::truncate(9.2e18), 9200000000000000000);
+}
+
+TEST(Truncation, RefusesWhatNoWholeNumberHolds) {
+    for (double d : {std::nan(""), HUGE_VAL, -HUGE_VAL, 0x1p63, 1e30, -1e30})
+        EXPECT_THROW(v::truncate(d), tavlo::ValueError) << d;
 }
 
 TEST(Comparison, NumbersWithNumbersTextsWithTextsElseTypeError) {

@@ -1,0 +1,12 @@
+#include <tavlo/AppPanel.h>
+#include <tavlo/AppScreen.h>
+
+#include <iostream>
+
+int main() {
+    tavlo::Screen screen("app", "Tiny", 800, 480, "rgba(0, 0, 0, 1)");
+    tavlo::AppPanel panel(screen, "p", "rgba(255, 0, 0, 1)", 100, 100, "t", 0, 0, "", 1);
+    screen.set_property("width", 1024);
+    screen.set_property("height", 600);
+    std::cout << screen.geometry_text() << "\n";
+}
