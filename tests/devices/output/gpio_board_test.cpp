@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -55,6 +56,7 @@ struct ChipCase {
     std::vector<std::pair<std::string, std::optional<std::string>>> devices;
     std::string found;
 };
+void PrintTo(const ChipCase& c, std::ostream* os) { *os << c.name; }
 
 class HeaderChipTest : public FakeDevTest, public ::testing::WithParamInterface<ChipCase> {};
 
@@ -145,6 +147,7 @@ struct DutyCase {
     bool high_seen;
     bool low_seen;
 };
+void PrintTo(const DutyCase& c, std::ostream* os) { *os << c.duty; }
 
 class SoftPwmTest : public ::testing::TestWithParam<DutyCase> {};
 

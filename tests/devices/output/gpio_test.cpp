@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,6 +87,7 @@ struct RefusedCase {
     Refusal kind;
     const char* words;  // a part of the message
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class GpioRefusalTest : public SimulatedBoardTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -197,6 +199,7 @@ struct EdgeKindCase {
     gpio::Edge edge;
     int calls;  // of the edges of high, low, high, low from a low start
 };
+void PrintTo(const EdgeKindCase& c, std::ostream* os) { *os << static_cast<int>(c.edge); }
 
 class EdgeKindTest : public SimulatedBoardTest, public ::testing::WithParamInterface<EdgeKindCase> {};
 
@@ -219,6 +222,7 @@ struct DebounceCase {
     std::vector<int> at_ms;        // times of alternating edges
     std::vector<int> reported_ms;  // the ones whose callback runs
 };
+void PrintTo(const DebounceCase& c, std::ostream* os) { *os << c.name; }
 
 class DebounceTest : public SimulatedBoardTest, public ::testing::WithParamInterface<DebounceCase> {};
 

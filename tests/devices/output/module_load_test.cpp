@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,6 +16,7 @@ struct LoadCase {
     const char* module;
     bool selects_bcm;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.module; }
 
 class ModuleLoadTest : public ::testing::TestWithParam<LoadCase> {};
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,7 @@ struct SwitchCase {
     std::string on;
     std::string off;
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class SwitchedOutputTest : public SimulatedBoardTest, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -126,6 +128,7 @@ struct ColourCase {
     Value state;
     int level;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
 class TwoColourLedTest : public SimulatedBoardTest, public ::testing::WithParamInterface<ColourCase> {};
 
@@ -201,6 +204,7 @@ struct RotateCase {
     std::string dir_write;
     int pulses_seen;
 };
+void PrintTo(const RotateCase& c, std::ostream* os) { *os << c.name; }
 
 class StepperTest : public SimulatedBoardTest, public ::testing::WithParamInterface<RotateCase> {};
 
