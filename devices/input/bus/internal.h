@@ -31,6 +31,5 @@ SimulatedBuses* simulation();
 
 std::shared_ptr<I2cDevice> simulated_i2c();
 std::shared_ptr<SpiDevice> simulated_spi();
-std::shared_ptr<ChipSelect> simulated_chip_select(Pin pin);
 
 }  // namespace tavlo::board::detail

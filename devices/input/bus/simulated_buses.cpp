@@ -42,16 +42,6 @@ private:
     std::string name_ = "simulated /dev/spidev0.0";
 };
 
-class SimulatedChipSelect final : public ChipSelect {
-public:
-    explicit SimulatedChipSelect(Pin pin) : pin_(pin) {}
-    void set(bool high) override { installed.load()->drive_chip_select(pin_, high); }
-    Pin pin() const override { return pin_; }
-
-private:
-    Pin pin_;
-};
-
 std::string i2c_where(std::uint8_t address) { return "I2C address " + detail::hex_address(address); }
 
 }  // namespace
@@ -61,9 +51,6 @@ namespace detail {
 SimulatedBuses* simulation() { return installed.load(); }
 std::shared_ptr<I2cDevice> simulated_i2c() { return std::make_shared<SimulatedI2c>(); }
 std::shared_ptr<SpiDevice> simulated_spi() { return std::make_shared<SimulatedSpi>(); }
-std::shared_ptr<ChipSelect> simulated_chip_select(Pin pin) {
-    return std::make_shared<SimulatedChipSelect>(pin);
-}
 
 }  // namespace detail
 
@@ -95,6 +82,15 @@ SimulatedMax31855& SimulatedBuses::max31855(Pin chip_select) {
     return find_or_add<SimulatedMax31855>(spi_, chip_select.id, "chip select " + chip_select.name());
 }
 
+std::shared_ptr<SimulatedDht11> SimulatedBuses::dht11_on(Pin data) {
+    std::lock_guard guard(mutex_);
+    auto& slot = dht11_[data.id];
+    if (!slot) slot = std::make_shared<SimulatedDht11>(data);
+    return slot;
+}
+
+SimulatedDht11& SimulatedBuses::dht11(Pin data) { return *dht11_on(data); }
+
 bool SimulatedBuses::chip_select_high(Pin pin) const {
     std::lock_guard guard(mutex_);
     auto it = levels_.find(pin.id);
@@ -106,6 +102,7 @@ void SimulatedBuses::reset() {
     i2c_.clear();
     spi_.clear();
     levels_.clear();
+    dht11_.clear();
 }
 
 void SimulatedBuses::i2c_transfer(std::uint8_t address, std::span<const std::uint8_t> out,

@@ -58,34 +58,7 @@ private:
     int fd_;
 };
 
-std::mutex factory_mutex;
-ChipSelectFactory factory;
-
 }  // namespace
-
-void set_chip_select_factory(ChipSelectFactory f) {
-    std::lock_guard guard(factory_mutex);
-    factory = std::move(f);
-}
-
-std::shared_ptr<ChipSelect> chip_select(Pin pin) {
-    std::shared_ptr<ChipSelect> cs;
-    if (detail::simulation()) {
-        cs = detail::simulated_chip_select(pin);
-    } else {
-        ChipSelectFactory make;
-        {
-            std::lock_guard guard(factory_mutex);
-            make = factory;
-        }
-        if (!make)
-            throw GpioError("chip select " + pin.name() +
-                            ": no GPIO backend is installed to drive it");
-        cs = make(pin);
-    }
-    cs->set(true);
-    return cs;
-}
 
 SPI::SPI() {
     if (detail::simulation())

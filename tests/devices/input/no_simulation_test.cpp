@@ -31,25 +31,12 @@ TEST(NoSimulation, MissingSpiBusIsBusErrorNamingIt) {
     expect_bus_error_naming("/dev/spidev0.0", [] { board::SPI(); });
 }
 
-TEST(NoSimulation, ChipSelectWithoutGpioBackendIsGpioErrorNamingThePin) {
+TEST(NoSimulation, ChipSelectWithoutGpioChipIsGpioErrorNamingThePin) {
+    if (std::filesystem::exists("/dev/gpiochip0")) GTEST_SKIP() << "a GPIO chip exists here";
     try {
         board::chip_select(board::D5);
         FAIL() << "no GpioError";
     } catch (const GpioError& e) {
         EXPECT_NE(std::string(e.what()).find("D5"), std::string::npos) << e.what();
     }
-}
-
-TEST(NoSimulation, InstalledChipSelectFactoryDrivesTheLineHighFirst) {
-    struct Recorder : board::ChipSelect {
-        std::vector<bool> levels;
-        void set(bool high) override { levels.push_back(high); }
-        board::Pin pin() const override { return board::D7; }
-    };
-    auto recorder = std::make_shared<Recorder>();
-    board::set_chip_select_factory([&](board::Pin) { return recorder; });
-    auto cs = board::chip_select(board::D7);
-    board::set_chip_select_factory(nullptr);
-    EXPECT_EQ(cs, recorder);
-    EXPECT_EQ(recorder->levels, std::vector<bool>{true});
 }

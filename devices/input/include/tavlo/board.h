@@ -5,13 +5,13 @@
 //   auto cs  = tavlo::board::chip_select(tavlo::board::D5);
 //
 // On a board the buses are Linux i2c-dev (/dev/i2c-1) and spidev (/dev/spidev0.0). Tests and
-// machines without them call use_simulated_buses() first; without that call a missing bus
+// machines without them call use_simulated_buses() first (with tavlo::gpio's simulated board,
+// which carries the chip selects and the DHT11's line); without that call a missing bus
 // device is a BusError naming it, never a silent simulation.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -77,12 +77,10 @@ public:
     virtual Pin pin() const = 0;
 };
 
-// A chip select on `pin`: the simulated one while the simulated buses are installed,
-// otherwise one made by the factory installed with set_chip_select_factory (the GPIO-backed
-// line). Without either, GpioError. The line is driven high before it is returned.
+// A chip select on `pin`: a GPIO output (tavlo::gpio), driven high before it is returned.
+// GpioError naming the pin when the GPIO layer refuses it. With the simulated buses installed
+// the simulated GPIO board must be too: the line is wired through it to the simulated chips.
 std::shared_ptr<ChipSelect> chip_select(Pin pin);
-using ChipSelectFactory = std::function<std::shared_ptr<ChipSelect>(Pin)>;
-void set_chip_select_factory(ChipSelectFactory factory);
 
 // What actually moves bytes on an SPI bus: Linux spidev or the simulated bus.
 class SpiDevice {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -145,6 +146,49 @@ public:
     void change_pwm_frequency(int pin, double hz) override {
         std::lock_guard lock(mutex_);
         pwms_.at(pin)->change_frequency(hz);
+    }
+
+    std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
+                                             std::chrono::microseconds timeout) override {
+        constexpr std::uint64_t LISTEN = GPIO_V2_LINE_FLAG_INPUT | GPIO_V2_LINE_FLAG_BIAS_PULL_UP;
+        int fd;
+        {
+            std::lock_guard lock(mutex_);
+            configure(pin, GPIO_V2_LINE_FLAG_OUTPUT, LOW, "driven low for a start pulse");
+            fd = lines_.at(pin).fd;
+        }
+        std::this_thread::sleep_for(low);
+        {
+            // Edges are switched on at the kernel only: the stored flags leave the line out of
+            // the event reader's poll, so the answer comes to us alone.
+            std::lock_guard lock(mutex_);
+            gpio_v2_line_config config = config_for(LISTEN | EDGE_FLAGS, std::nullopt);
+            if (::ioctl(fd, GPIO_V2_LINE_SET_CONFIG_IOCTL, &config) < 0) fail(pin, "released to listen");
+            lines_.at(pin).flags = LISTEN;
+        }
+        const std::int64_t deadline = monotonic_ns() + std::chrono::nanoseconds(timeout).count();
+        std::vector<TimedEdge> seen;
+        gpio_v2_line_event events[READ_BATCH];
+        while (seen.size() < count) {
+            std::int64_t left = deadline - monotonic_ns();
+            if (left <= 0) break;
+            pollfd p{fd, POLLIN, 0};
+            int ready = ::poll(&p, 1, static_cast<int>((left + 999'999) / 1'000'000));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+            ssize_t got = ::read(fd, events, sizeof events);
+            if (got < 0) break;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(got) / sizeof events[0] && seen.size() < count; ++k)
+                seen.push_back({events[k].id == GPIO_V2_LINE_EVENT_RISING_EDGE,
+                                static_cast<std::int64_t>(events[k].timestamp_ns)});
+        }
+        std::lock_guard lock(mutex_);
+        gpio_v2_line_config config = config_for(LISTEN, std::nullopt);
+        if (::ioctl(fd, GPIO_V2_LINE_SET_CONFIG_IOCTL, &config) < 0) fail(pin, "set up as an input");
+        // Edges past the count would otherwise wait in the line's buffer for the next exchange.
+        for (pollfd p{fd, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && ::read(fd, events, sizeof events) > 0;) {
+        }
+        return seen;
     }
 
 private:

@@ -137,6 +137,7 @@ public:
                              std::to_string(debounce_ms) + " ms");
         std::lock_guard lock(mutex_);
         require(pin, Mode::Input, "watched");
+        if (capturing_.count(pin)) throw GpioError(pin_text(pin) + " is sending a start pulse and cannot be watched");
         // The watch exists before the backend reports anything for it.
         events_.watch(pin, edge, std::move(callback), debounce_ms);
         try {
@@ -176,6 +177,44 @@ public:
         backend_->change_pwm_frequency(pin, hz);
     }
 
+    std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
+                                             std::chrono::microseconds timeout) {
+        check_pin(pin);
+        if (low.count() <= 0 || timeout.count() <= 0 || count == 0)
+            throw ValueError("a start pulse on " + pin_text(pin) +
+                             " needs a low time, a timeout and an edge count above 0");
+        Backend* board;
+        {
+            std::lock_guard lock(mutex_);
+            if (events_.watched(pin)) throw GpioError(pin_text(pin) + " has edge watching and cannot send a start pulse");
+            if (pwms_.count(pin)) throw GpioError(pin_text(pin) + " carries a PWM and cannot send a start pulse");
+            if (!capturing_.insert(pin).second)
+                throw GpioError(pin_text(pin) + " is sending a start pulse already");
+            try {
+                board = &backend();
+            } catch (...) {
+                capturing_.erase(pin);
+                throw;
+            }
+            modes_[pin] = Mode::Input;
+        }
+        // The exchange takes tens of milliseconds: the other pins must not wait for it.
+        struct Done {
+            Layer& layer;
+            int pin;
+            ~Done() {
+                std::lock_guard lock(layer.mutex_);
+                layer.capturing_.erase(pin);
+            }
+        } done{*this, pin};
+        return board->pulse_and_capture(pin, low, count, timeout);
+    }
+
+    SimulatedBoard* simulated_board() {
+        std::lock_guard lock(mutex_);
+        return sim_ ? facade_.get() : nullptr;
+    }
+
 private:
     enum class Mode { Input, Output };
 
@@ -212,6 +251,7 @@ private:
     std::optional<Numbering> numbering_;
     std::map<int, Mode> modes_;
     std::set<int> pwms_;
+    std::set<int> capturing_;
 };
 
 }  // namespace detail
@@ -231,6 +271,11 @@ void watch_edges(int pin, Edge edge, EdgeCallback callback, int debounce_ms) {
 Pwm create_pwm(int pin, double hz) { return Layer::get().create_pwm(pin, hz); }
 void Pwm::start(double duty) { Layer::get().start_pwm(pin_, board_, duty); }
 void Pwm::change_frequency(double hz) { Layer::get().change_pwm_frequency(pin_, board_, hz); }
+std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
+                                         std::chrono::microseconds timeout) {
+    return Layer::get().pulse_and_capture(pin, low, count, timeout);
+}
 SimulatedBoard& use_simulated_board() { return Layer::get().use_simulated_board(); }
+SimulatedBoard* simulated_board() { return Layer::get().simulated_board(); }
 
 }  // namespace tavlo::gpio

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace tavlo::gpio {
 
@@ -31,9 +32,61 @@ void SimBackend::setup_input(int pin, Pull pull) {
 }
 
 void SimBackend::write(int pin, int level, bool as_truth) {
+    {
+        std::lock_guard lock(mutex_);
+        pins_[pin].level = level;
+        record(pin, {.kind = PinAction::Kind::Write, .level = level, .as_truth = as_truth});
+    }
+    // Outside our lock: the device may take locks of its own, or read the board.
+    if (auto device = wired(pin)) device->written(level);
+}
+
+std::shared_ptr<WiredDevice> SimBackend::wired(int pin) const {
     std::lock_guard lock(mutex_);
-    pins_[pin].level = level;
-    record(pin, {.kind = PinAction::Kind::Write, .level = level, .as_truth = as_truth});
+    auto it = wires_.find(pin);
+    return it == wires_.end() ? nullptr : it->second;
+}
+
+void SimBackend::wire(int pin, std::shared_ptr<WiredDevice> device) {
+    check_pin(pin);
+    std::lock_guard lock(mutex_);
+    wires_[pin] = std::move(device);
+}
+
+std::vector<TimedEdge> SimBackend::pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
+                                                     std::chrono::microseconds timeout) {
+    {
+        std::lock_guard lock(mutex_);
+        Pin& p = pins_[pin];
+        p.output = true;
+        p.driven = false;
+        p.level = LOW;
+    }
+    // The line is held low in real time, as on the board, so timing is what the device sees.
+    const std::int64_t started = monotonic_ns();
+    std::this_thread::sleep_for(low);
+    const std::int64_t released = monotonic_ns();
+    {
+        std::lock_guard lock(mutex_);
+        Pin& p = pins_[pin];
+        p.output = false;
+        p.level = HIGH;  // the pull-up
+        record(pin, {.kind = PinAction::Kind::StartPulse, .value = (released - started) / 1e6});
+    }
+    std::vector<TimedEdge> edges;
+    if (auto device = wired(pin)) edges = device->answer(released, released - started);
+    const std::int64_t deadline = released + std::chrono::nanoseconds(timeout).count();
+    std::vector<TimedEdge> seen;
+    for (const TimedEdge& e : edges) {
+        if (seen.size() == count || e.at_ns > deadline) break;
+        seen.push_back(e);
+    }
+    // Returns when the board would have: at the last edge wanted, or at the timeout.
+    const std::int64_t until = seen.size() == count ? seen.back().at_ns : deadline;
+    if (std::int64_t wait = until - monotonic_ns(); wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+    std::lock_guard lock(mutex_);
+    pins_[pin].level = seen.empty() || seen.back().rising ? HIGH : LOW;
+    return seen;
 }
 
 int SimBackend::read(int pin) {
@@ -92,6 +145,7 @@ std::vector<PinAction> SimBackend::history(int pin) const {
 void SimBackend::reset() {
     std::lock_guard lock(mutex_);
     pins_.clear();
+    wires_.clear();
 }
 
 }  // namespace detail
@@ -105,6 +159,7 @@ void SimulatedBoard::drive(int pin, int level, std::optional<Clock::time_point> 
 int SimulatedBoard::level(int pin) const { return impl_.level(pin); }
 std::vector<PinAction> SimulatedBoard::history(int pin) const { return impl_.history(pin); }
 void SimulatedBoard::wait_idle() const { impl_.wait_idle(); }
+void SimulatedBoard::wire(int pin, std::shared_ptr<WiredDevice> device) { impl_.wire(pin, std::move(device)); }
 
 std::string to_string(const PinAction& a) {
     static const char* const pulls[] = {"pull_up", "pull_down", "pull_none"};
@@ -123,6 +178,7 @@ std::string to_string(const PinAction& a) {
     case PinAction::Kind::CreatePwm: out << "pwm " << a.value << " Hz"; break;
     case PinAction::Kind::StartPwm: out << "pwm start " << a.value << " %"; break;
     case PinAction::Kind::ChangePwmFrequency: out << "pwm frequency " << a.value << " Hz"; break;
+    case PinAction::Kind::StartPulse: out << "start pulse " << a.value << " ms"; break;
     }
     return out.str();
 }

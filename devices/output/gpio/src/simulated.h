@@ -5,6 +5,7 @@
 #include "dispatcher.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -22,11 +23,14 @@ public:
     void create_pwm(int pin, double hz) override;
     void start_pwm(int pin, double duty) override;
     void change_pwm_frequency(int pin, double hz) override;
+    std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
+                                             std::chrono::microseconds timeout) override;
 
     void drive(int pin, int level, std::int64_t at_ns);
     int level(int pin) const;
     std::vector<PinAction> history(int pin) const;
     void wait_idle() const { events_.wait_idle(); }
+    void wire(int pin, std::shared_ptr<WiredDevice> device);
     void reset();
 
 private:
@@ -37,10 +41,12 @@ private:
         std::vector<PinAction> history;
     };
     void record(int pin, PinAction action);
+    std::shared_ptr<WiredDevice> wired(int pin) const;
 
     Dispatcher& events_;
     mutable std::mutex mutex_;
     std::map<int, Pin> pins_;
+    std::map<int, std::shared_ptr<WiredDevice>> wires_;
 };
 
 }  // namespace tavlo::gpio::detail

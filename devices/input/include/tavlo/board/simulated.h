@@ -4,6 +4,7 @@
 //   sim.reset();                                  // a fresh, empty world
 //   sim.ads1115(0x48).set_input(tavlo::ads1115::P0, 1.25);
 //   sim.max31855(tavlo::board::D5).set_temperature(-12.5);
+//   sim.dht11(tavlo::board::D4).set_reading(21.5, 40);
 //
 // The chips work at register level, in real time, as their datasheets describe, so a driver
 // that skips a step (no polling, no reset wait, no chip select) reads wrong values.
@@ -14,9 +15,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -143,6 +146,51 @@ private:
     int selections_ = 0;
 };
 
+// DHT11 on its data line (wired through tavlo::gpio's simulated board). It answers a start
+// pulse of at least 18 ms with its pulse train, timed as the datasheet gives it with some
+// jitter; a shorter start pulse goes unnoticed. It can also serve a fake IIO directory, as
+// the kernel's dht11 driver would.
+class SimulatedDht11 {
+public:
+    enum class Fault {
+        None,
+        BadChecksum,  // the checksum byte is off by one
+        MissingEdge,  // one edge in the middle of the bits is lost
+        Silent,       // no answer at all
+    };
+    static constexpr auto min_start_pulse = std::chrono::milliseconds(18);
+
+    explicit SimulatedDht11(Pin pin) : pin_(pin) {}
+
+    // Measured in 0.1 steps, as the sensor sends them; the temperature may be below zero.
+    void set_reading(double celsius, double humidity);
+    void set_fault(Fault fault);
+    // Each pulse is off by up to this much either way (5 us unless set).
+    void set_jitter(std::chrono::microseconds jitter);
+    // Start pulses seen, and those long enough to be answered (even by a faulty answer).
+    int start_pulses() const;
+    int answers() const;
+
+    // Writes root/iio:device<index> (name, readings, of_node/gpios naming the pin), kept up
+    // to date by set_reading, as the kernel's driver shows the sensor.
+    void serve_iio(const std::filesystem::path& root, int index = 0);
+
+    // The edges (rising, time) answering a start pulse of low_ns that ended at released_ns.
+    std::vector<std::pair<bool, std::int64_t>> answer(std::int64_t released_ns, std::int64_t low_ns);
+
+private:
+    void write_iio() const;
+
+    Pin pin_;
+    mutable std::mutex mutex_;
+    double temperature_ = 22.0, humidity_ = 45.0;
+    Fault fault_ = Fault::None;
+    std::int64_t jitter_ns_ = 5'000;
+    std::uint32_t seed_ = 1;
+    int start_pulses_ = 0, answers_ = 0;
+    std::optional<std::filesystem::path> iio_;
+};
+
 class SimulatedBuses {
 public:
     // Find the chip at this address (or chip-select pin), adding it if there is none.
@@ -150,6 +198,7 @@ public:
     SimulatedAds1115& ads1115(std::uint8_t address = 0x48);
     SimulatedMpu6050& mpu6050(std::uint8_t address = 0x68);
     SimulatedMax31855& max31855(Pin chip_select);
+    SimulatedDht11& dht11(Pin data);
 
     // The current level of a chip-select line; a line never driven reads high (pulled up).
     bool chip_select_high(Pin pin) const;
@@ -162,6 +211,8 @@ public:
                       std::span<std::uint8_t> in);
     void spi_transfer(std::span<const std::uint8_t> out, std::span<std::uint8_t> in);
     void drive_chip_select(Pin pin, bool high);
+    // The sensor on a data line, shared with the line's wire on the simulated GPIO board.
+    std::shared_ptr<SimulatedDht11> dht11_on(Pin data);
 
 private:
     template <class Chip, class Map, class Key>
@@ -171,6 +222,7 @@ private:
     std::map<std::uint8_t, std::unique_ptr<SimulatedI2cChip>> i2c_;
     std::map<int, std::unique_ptr<SimulatedSpiChip>> spi_;
     std::map<int, bool> levels_;
+    std::map<int, std::shared_ptr<SimulatedDht11>> dht11_;
 };
 
 }  // namespace tavlo::board

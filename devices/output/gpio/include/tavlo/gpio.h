@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,9 +85,24 @@ private:
 
 Pwm create_pwm(int pin, double hz);
 
+// For drivers of one-wire sensors (the DHT11): the host's start pulse, then the answer.
+// A level change of a line at a time on the monotonic clock (the kernel's edge timestamps).
+struct TimedEdge {
+    bool rising;
+    std::int64_t at_ns;
+    bool operator==(const TimedEdge&) const = default;
+};
+
+// Drives the pin low for `low`, releases it (an input with the pull-up) and collects the
+// edges that follow, stamped by the kernel, until `count` of them or until `timeout` after
+// the release. Blocks the caller for that long; other pins stay usable meanwhile. The pin is
+// left an input with the pull-up and must not be watched or carry a PWM.
+std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
+                                         std::chrono::microseconds timeout);
+
 // What happened to one pin of the simulated board, in order.
 struct PinAction {
-    enum class Kind { SetupOutput, SetupInput, Write, WatchEdges, CreatePwm, StartPwm, ChangePwmFrequency };
+    enum class Kind { SetupOutput, SetupInput, Write, WatchEdges, CreatePwm, StartPwm, ChangePwmFrequency, StartPulse };
     Kind kind;
     bool start_low = false;     // SetupOutput
     Pull pull = PULL_NONE;      // SetupInput
@@ -94,13 +110,25 @@ struct PinAction {
     bool as_truth = false;      // Write: the level was passed as true or false
     Edge edge = BOTH;           // WatchEdges
     int debounce_ms = 0;        // WatchEdges
-    double value = 0;           // CreatePwm, ChangePwmFrequency: hertz; StartPwm: percent
+    double value = 0;           // CreatePwm, ChangePwmFrequency: hertz; StartPwm: percent;
+                                // StartPulse: how long the pin was held low, in milliseconds
 
     bool operator==(const PinAction&) const = default;
 };
 
 // A short readable form for test output: "setup_output start_low", "write true", "pwm 500 Hz".
 std::string to_string(const PinAction& action);
+
+// A simulated device wired to a pin of the simulated board (a chip select, a one-wire sensor).
+class WiredDevice {
+public:
+    virtual ~WiredDevice() = default;
+    // The pin, an output, was written; called after the write, outside the layer's locks.
+    virtual void written(int /*level*/) {}
+    // The host held the line low for low_ns up to released_ns and now listens: the edges the
+    // device answers with, in order, at their times. None: the device stays silent.
+    virtual std::vector<TimedEdge> answer(std::int64_t /*released_ns*/, std::int64_t /*low_ns*/) { return {}; }
+};
 
 // A board in memory: outputs keep what was written, inputs the level a test drives.
 class SimulatedBoard {
@@ -115,6 +143,8 @@ public:
     // Returns once the event thread has run the callback of every edge reported so far.
     // Refused on the event thread itself, where it could never return.
     void wait_idle() const;
+    // Wires a device to the pin, replacing any earlier one, until the board starts afresh.
+    void wire(int pin, std::shared_ptr<WiredDevice> device);
 
     SimulatedBoard(const SimulatedBoard&) = delete;
     SimulatedBoard& operator=(const SimulatedBoard&) = delete;
@@ -129,5 +159,7 @@ private:
 // every pin unset, watches and PWMs dropped, history empty (after the event thread has run
 // what was reported). Refused once the board's GPIO chip is in use.
 SimulatedBoard& use_simulated_board();
+// The simulated board if it is installed, as it is (nothing is reset); null otherwise.
+SimulatedBoard* simulated_board();
 
 }  // namespace tavlo::gpio
