@@ -2,6 +2,7 @@
 // each transfer.
 #include "bus/internal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>

@@ -4,6 +4,7 @@
 
 #include <tavlo/board/simulated.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavlo::board {
