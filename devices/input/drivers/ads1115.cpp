@@ -75,6 +75,10 @@ double ADS1115::read_voltage(Channel channel) {
     return read_raw(channel) * full_scale(gain_) / 32768.0;
 }
 
+std::shared_ptr<ADS1115> converter_on_new_bus() {
+    return std::make_shared<ADS1115>(std::make_shared<board::I2C>(board::SCL, board::SDA));
+}
+
 AnalogIn::AnalogIn(std::shared_ptr<ADS1115> ads, Channel channel)
     : ads_(std::move(ads)), channel_(channel) {}
 

@@ -54,6 +54,10 @@ private:
     int data_rate_;
 };
 
+// What every analog sensor builds for itself: a new I2C bus object on the board's SCL and SDA
+// and a new converter on it at the default address and gain.
+std::shared_ptr<ADS1115> converter_on_new_bus();
+
 // One input of a converter; shares ownership of the converter (and so of its bus).
 class AnalogIn {
 public:
