@@ -34,19 +34,18 @@ private:
 }  // namespace
 
 std::shared_ptr<ChipSelect> chip_select(Pin pin) {
-    if (SimulatedBuses* buses = detail::simulation()) {
-        gpio::SimulatedBoard* pins = gpio::simulated_board();
-        if (!pins)
-            throw GpioError("chip select " + pin.name() +
-                            ": the simulated SPI bus sees chip selects through the simulated GPIO "
-                            "board; install it with tavlo::gpio::use_simulated_board() first");
-        pins->wire(pin.id, std::make_shared<ChipSelectWire>(*buses, pin));
-    }
+    SimulatedBuses* buses = detail::simulation();
+    gpio::SimulatedBoard* pins = buses ? gpio::simulated_board() : nullptr;
+    if (buses && !pins)
+        throw GpioError("chip select " + pin.name() +
+                        ": the simulated SPI bus sees chip selects through the simulated GPIO "
+                        "board; install it with tavlo::gpio::use_simulated_board() first");
     try {
         gpio::setup_output(pin.id);
     } catch (const GpioError& e) {
         throw GpioError("chip select " + pin.name() + ": " + e.what());
     }
+    if (pins) pins->wire(pin.id, std::make_shared<ChipSelectWire>(*buses, pin));
     auto cs = std::make_shared<GpioChipSelect>(pin);
     cs->set(true);
     return cs;

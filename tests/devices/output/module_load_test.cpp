@@ -41,7 +41,16 @@ INSTANTIATE_TEST_SUITE_P(Modules, ModuleLoadTest,
                          ::testing::Values(LoadCase{"AppKy019Sensor", true}, LoadCase{"AppKy034Sensor", true},
                                            LoadCase{"AppKy012Sensor", true}, LoadCase{"AppKy029Sensor", true},
                                            LoadCase{"AppKy006Sensor", true}, LoadCase{"AppStepperMotor", true},
-                                           LoadCase{"AppTimer", false}),
+                                           LoadCase{"AppTimer", false}, LoadCase{"AppKy002Sensor", true},
+                                           LoadCase{"AppKy021Sensor", true}, LoadCase{"AppKy017Sensor", true},
+                                           LoadCase{"AppKy004Sensor", true}, LoadCase{"AppKy031Sensor", true},
+                                           LoadCase{"AppKy010Sensor", true}, LoadCase{"AppKy032Sensor", true},
+                                           LoadCase{"AppKy033Sensor", true}, LoadCase{"AppKy040Sensor", true},
+                                           LoadCase{"AppSoilMoistureSensor", true}, LoadCase{"AppKy024Sensor", true},
+                                           LoadCase{"AppGasSensor", true}, LoadCase{"AppWaterLevelSensor", true},
+                                           LoadCase{"AppMpuSensor", true}, LoadCase{"AppKy035Sensor", false},
+                                           LoadCase{"AppKy018Sensor", false}, LoadCase{"AppThermocoupleSensor", false},
+                                           LoadCase{"AppKy015Sensor", false}),
                          [](const auto& info) { return std::string(info.param.module); });
 
 }  // namespace

@@ -1,0 +1,11 @@
+# Fails when one of FILES lists the GPIO library among its NEEDED entries.
+find_program(READELF NAMES readelf arm-linux-gnueabihf-readelf REQUIRED)
+foreach(file ${FILES})
+  execute_process(COMMAND ${READELF} -d ${file} OUTPUT_VARIABLE dyn RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "readelf failed on ${file}")
+  endif()
+  if(dyn MATCHES "\\[libtavlo_gpio\\.so")
+    message(FATAL_ERROR "${file} needs libtavlo_gpio.so")
+  endif()
+endforeach()
