@@ -6,16 +6,6 @@ namespace tavlo {
 
 namespace {
 
-// The record name and the entry name of a path; more than one "/" is refused.
-std::pair<std::string, std::string> split_once(const std::string& property_name) {
-    auto parts = value::split_path(property_name);
-    if (parts.size() != 2)
-        throw WrongNumberOfValuesError("too many values to unpack (expected 2, got " +
-                                       std::to_string(parts.size()) + ") in property path \"" +
-                                       property_name + "\"");
-    return {std::move(parts[0]), std::move(parts[1])};
-}
-
 bool is_path(const std::string& name) { return name.find('/') != std::string::npos; }
 
 template <class Map>
@@ -36,14 +26,14 @@ void OneLevelPropertyMap::set_property(const std::string& property_name, const V
         process_set_property(property_name, value);
         return;
     }
-    const auto [name, entry] = split_once(property_name);
+    const auto [name, entry] = value::split_record_path(property_name);
     record_of(properties, name)[entry] = value;
     process_set_property(name, value, entry);
 }
 
 Value OneLevelPropertyMap::get_property(const std::string& property_name) const {
     if (!is_path(property_name)) return value::at(properties, property_name);
-    const auto [name, entry] = split_once(property_name);
+    const auto [name, entry] = value::split_record_path(property_name);
     return value::at(record_of(properties, name), entry);
 }
 
