@@ -1,0 +1,115 @@
+// The SPI bus: Linux spidev in mode 0; chip select is a separate line the bus drives around
+// each transfer.
+#include "bus/internal.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <linux/spi/spidev.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <tavlo/errors.h>
+
+namespace tavlo::board {
+namespace {
+
+constexpr const char* kDefaultBus = "/dev/spidev0.0";
+constexpr std::uint32_t kSpeedHz = 1'000'000;
+
+class LinuxSpi final : public SpiDevice {
+public:
+    explicit LinuxSpi(std::string path) : path_(std::move(path)) {
+        fd_ = detail::open_bus("SPI", path_);
+        std::uint8_t mode = SPI_MODE_0, bits = 8;
+        std::uint32_t speed = kSpeedHz;
+        if (::ioctl(fd_, SPI_IOC_WR_MODE, &mode) < 0 ||
+            ::ioctl(fd_, SPI_IOC_WR_BITS_PER_WORD, &bits) < 0 ||
+            ::ioctl(fd_, SPI_IOC_WR_MAX_SPEED_HZ, &speed) < 0) {
+            int error = errno;
+            ::close(fd_);
+            throw BusError("SPI bus " + path_ + " refused mode 0: " + std::strerror(error));
+        }
+    }
+    ~LinuxSpi() override { ::close(fd_); }
+    LinuxSpi(const LinuxSpi&) = delete;
+    LinuxSpi& operator=(const LinuxSpi&) = delete;
+
+    void transfer(std::span<const std::uint8_t> out, std::span<std::uint8_t> in) override {
+        std::vector<std::uint8_t> tx(std::max(out.size(), in.size()), 0);
+        std::copy(out.begin(), out.end(), tx.begin());
+        std::vector<std::uint8_t> rx(tx.size(), 0);
+        spi_ioc_transfer t{};
+        t.tx_buf = reinterpret_cast<std::uintptr_t>(tx.data());
+        t.rx_buf = reinterpret_cast<std::uintptr_t>(rx.data());
+        t.len = static_cast<std::uint32_t>(tx.size());
+        t.speed_hz = kSpeedHz;
+        t.bits_per_word = 8;
+        if (::ioctl(fd_, SPI_IOC_MESSAGE(1), &t) < 0)
+            throw BusError("SPI transfer on " + path_ + " failed: " + std::strerror(errno));
+        std::copy_n(rx.begin(), in.size(), in.begin());
+    }
+
+    const std::string& name() const override { return path_; }
+
+private:
+    std::string path_;
+    int fd_;
+};
+
+std::mutex factory_mutex;
+ChipSelectFactory factory;
+
+}  // namespace
+
+void set_chip_select_factory(ChipSelectFactory f) {
+    std::lock_guard guard(factory_mutex);
+    factory = std::move(f);
+}
+
+std::shared_ptr<ChipSelect> chip_select(Pin pin) {
+    std::shared_ptr<ChipSelect> cs;
+    if (detail::simulation()) {
+        cs = detail::simulated_chip_select(pin);
+    } else {
+        ChipSelectFactory make;
+        {
+            std::lock_guard guard(factory_mutex);
+            make = factory;
+        }
+        if (!make)
+            throw GpioError("chip select " + pin.name() +
+                            ": no GPIO backend is installed to drive it");
+        cs = make(pin);
+    }
+    cs->set(true);
+    return cs;
+}
+
+SPI::SPI() {
+    if (detail::simulation())
+        device_ = detail::simulated_spi();
+    else
+        device_ = std::make_shared<LinuxSpi>(kDefaultBus);
+}
+
+SPI::SPI(std::shared_ptr<SpiDevice> device) : device_(std::move(device)) {}
+
+void SPI::transfer(ChipSelect& cs, std::span<const std::uint8_t> out,
+                   std::span<std::uint8_t> in) {
+    std::lock_guard bus(detail::bus_lock(device_->name(), -1));
+    cs.set(false);
+    try {
+        device_->transfer(out, in);
+    } catch (...) {
+        // Deselect on the way out too, or the chip keeps the bus.
+        cs.set(true);
+        throw;
+    }
+    cs.set(true);
+}
+
+const std::string& SPI::device_name() const { return device_->name(); }
+
+}  // namespace tavlo::board

@@ -1,0 +1,166 @@
+#include "tavlo/AppTimer.h"
+
+#include "tavlo/pause.h"
+#include "tavlo/print.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tavlo {
+
+struct AppTimer::State {
+    std::shared_ptr<Worker> timer;
+    double interval_sec = 0;
+    bool is_enabled = false;
+    std::atomic<bool> is_stop{true};
+    bool is_first = true;
+    std::atomic<bool> is_on_loop{false};
+    std::function<void()> callback;
+    // stop() wakes a one-shot wait through these.
+    std::mutex mutex;
+    std::condition_variable stopped;
+};
+
+namespace {
+
+constexpr double LOOP_PAUSE_SEC = 0.2;
+// Beyond this a one-shot wait only ends by stop(); it also keeps the clock arithmetic in range.
+constexpr double LONGEST_WAIT_SEC = 1e9;
+
+// Worker threads, joined when the process exits, as the main thread waits for non-daemon threads.
+class Workers {
+public:
+    static Workers& get() {
+        static Workers workers;
+        return workers;
+    }
+
+    void add(std::shared_ptr<AppTimer::Worker> worker, std::thread thread) {
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = running_.begin(); it != running_.end();) {
+                if (it->first->is_alive()) {
+                    ++it;
+                } else {
+                    ended.push_back(std::move(it->second));
+                    it = running_.erase(it);
+                }
+            }
+            running_.emplace_back(std::move(worker), std::move(thread));
+        }
+        for (auto& t : ended) t.join();
+    }
+
+    ~Workers() {
+        for (;;) {
+            std::vector<std::pair<std::shared_ptr<AppTimer::Worker>, std::thread>> all;
+            {
+                std::lock_guard lock(mutex_);
+                all.swap(running_);
+            }
+            if (all.empty()) return;
+            for (auto& w : all) w.second.join();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::pair<std::shared_ptr<AppTimer::Worker>, std::thread>> running_;
+};
+
+}  // namespace
+
+AppTimer::AppTimer(double interval_ms, bool is_on_loop, std::function<void()> callback)
+    : state_(std::make_shared<State>()),
+      timer(state_->timer),
+      interval_sec(state_->interval_sec),
+      is_enabled(state_->is_enabled),
+      is_stop(state_->is_stop),
+      is_first(state_->is_first),
+      is_on_loop(state_->is_on_loop),
+      callback(state_->callback) {
+    timer = nullptr;
+    interval_sec = interval_ms / 1000.0;
+    is_enabled = false;
+    is_stop = true;
+    is_first = true;
+    this->is_on_loop = is_on_loop;
+    this->callback = std::move(callback);
+}
+
+void AppTimer::run() {
+    run(*state_);
+}
+
+void AppTimer::run(State& s) {
+    if (s.is_on_loop) {
+        for (;;) {
+            if (s.is_stop) {
+                print_line("");
+                return;
+            }
+            s.callback();
+            pause_seconds(LOOP_PAUSE_SEC);
+        }
+    }
+    // Until the interval has passed on the monotonic clock, or stop() is called, without spinning.
+    {
+        using namespace std::chrono;
+        std::unique_lock lock(s.mutex);
+        auto stopped = [&] { return s.is_stop.load(); };
+        if (s.interval_sec > LONGEST_WAIT_SEC)
+            s.stopped.wait(lock, stopped);
+        else if (s.interval_sec > 0)
+            s.stopped.wait_until(
+                lock, steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(s.interval_sec)),
+                stopped);
+    }
+    s.callback();
+}
+
+void AppTimer::start() {
+    if (timer && timer->is_alive()) {
+        print_line("You can't start a thread that is already running");
+        return;
+    }
+    if (!is_enabled) return;
+    is_stop = false;
+    auto worker = std::make_shared<Worker>();
+    // Stored before the thread exists: a callback that calls start() must find its own worker.
+    timer = worker;
+    std::thread thread;
+    try {
+        // The worker holds the state, so the timer outlives the application's handle while it runs.
+        thread = std::thread([self = state_, worker] {
+            try {
+                run(*self);
+            } catch (const std::exception& e) {
+                print_error_line(std::string("AppTimer callback failed: ") + e.what());
+            } catch (...) {
+                print_error_line("AppTimer callback failed with an exception that is not a std::exception");
+            }
+            worker->alive_ = false;
+        });
+    } catch (...) {
+        worker->alive_ = false;  // never started, so not running: a later start() tries again
+        throw;
+    }
+    Workers::get().add(std::move(worker), std::move(thread));
+}
+
+void AppTimer::stop() {
+    {
+        std::lock_guard lock(state_->mutex);
+        is_stop = true;
+    }
+    state_->stopped.notify_all();
+}
+
+}  // namespace tavlo

@@ -1,0 +1,102 @@
+#include "dispatcher.h"
+
+#include "tavlo/errors.h"
+#include "tavlo/print.h"
+
+#include <string>
+
+namespace tavlo::gpio::detail {
+
+namespace {
+
+bool wanted(Edge edge, bool rising) {
+    return edge == Edge::BOTH || (edge == Edge::RISING) == rising;
+}
+
+void print_failure(int pin, const std::string& what) {
+    print_error_line("GPIO edge callback for pin " + std::to_string(pin) + " failed: " + what);
+}
+
+}  // namespace
+
+Dispatcher::~Dispatcher() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void Dispatcher::watch(int pin, Edge edge, EdgeCallback callback, int debounce_ms) {
+    std::lock_guard lock(mutex_);
+    if (watches_.count(pin))
+        throw GpioError("GPIO pin " + std::to_string(pin) + " already has edge watching; one callback per pin");
+    watches_[pin] = Watch{edge, std::make_shared<const EdgeCallback>(std::move(callback)),
+                          std::int64_t{debounce_ms} * 1'000'000, std::nullopt};
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] { run(); });
+        thread_id_ = thread_.get_id();
+    }
+}
+
+bool Dispatcher::watched(int pin) const {
+    std::lock_guard lock(mutex_);
+    return watches_.count(pin) != 0;
+}
+
+void Dispatcher::unwatch(int pin) {
+    std::lock_guard lock(mutex_);
+    watches_.erase(pin);
+}
+
+void Dispatcher::report(int pin, bool rising, std::int64_t at_ns) {
+    {
+        std::lock_guard lock(mutex_);
+        auto it = watches_.find(pin);
+        if (it == watches_.end()) return;
+        Watch& w = it->second;
+        if (!wanted(w.edge, rising)) return;
+        if (w.last_reported && at_ns - *w.last_reported < w.debounce_ns) return;
+        w.last_reported = at_ns;
+        queue_.push_back(Pending{pin, w.callback});
+    }
+    wake_.notify_one();
+}
+
+void Dispatcher::wait_idle() const {
+    std::unique_lock lock(mutex_);
+    if (thread_.joinable() && std::this_thread::get_id() == thread_id_)
+        throw GpioError("waiting for the GPIO event thread from one of its own callbacks would never end");
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+void Dispatcher::clear() {
+    wait_idle();
+    std::lock_guard lock(mutex_);
+    watches_.clear();
+}
+
+void Dispatcher::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+        if (quit_) return;
+        Pending next = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        try {
+            (*next.callback)(next.pin);
+        } catch (const std::exception& e) {
+            print_failure(next.pin, e.what());
+        } catch (...) {
+            print_failure(next.pin, "an exception that is not a std::exception");
+        }
+        lock.lock();
+        busy_ = false;
+        if (queue_.empty()) idle_.notify_all();
+    }
+}
+
+}  // namespace tavlo::gpio::detail

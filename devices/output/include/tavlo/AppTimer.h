@@ -1,0 +1,64 @@
+// A software timer that calls a function back on a worker thread of its own: once, after
+// interval_ms milliseconds (one-shot mode), or over and over, 0.2 s apart, until stop()
+// (loop mode). A timer does nothing until it is enabled.
+//
+//     tavlo::AppTimer timer(500, false, [] { std::puts("half a second later"); });
+//     timer.set_is_enabled(true);
+//     timer.start();
+//
+// stop() returns at once: in one-shot mode the callback then comes at once (it is brought
+// forward, never cancelled); in loop mode the loop ends after the call and pause in progress
+// and prints an empty line. A callback that throws ends that run with its error on stderr;
+// a later start() works. A running worker keeps the timer alive after the application lets it
+// go, and the process waits for running workers when it exits.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace tavlo {
+
+class AppTimer {
+public:
+    // A worker as start() made it. The library owns and joins the thread itself.
+    class Worker {
+    public:
+        bool is_alive() const { return alive_; }
+
+    private:
+        friend class AppTimer;
+        std::atomic<bool> alive_{true};
+    };
+
+    AppTimer(double interval_ms, bool is_on_loop, std::function<void()> callback);
+    AppTimer(const AppTimer&) = delete;
+    AppTimer& operator=(const AppTimer&) = delete;
+
+    // The worker's body; called directly, it runs on the caller's thread and lets errors through.
+    void run();
+    bool get_is_loop() const { return is_on_loop; }
+    void set_is_loop(bool is_on_loop) { this->is_on_loop = is_on_loop; }
+    bool get_is_enabled() const { return is_enabled; }
+    void set_is_enabled(bool enabled) { is_enabled = enabled; }
+    // Prints "You can't start a thread that is already running" while a worker runs.
+    void start();
+    void stop();
+
+private:
+    struct State;
+    static void run(State& s);
+    std::shared_ptr<State> state_;  // shared with the running worker
+
+public:
+    // The fields live in the shared state; these name them.
+    std::shared_ptr<Worker>& timer;  // the latest worker, null before the first start
+    double& interval_sec;
+    bool& is_enabled;
+    std::atomic<bool>& is_stop;
+    bool& is_first;
+    std::atomic<bool>& is_on_loop;
+    std::function<void()>& callback;
+};
+
+}  // namespace tavlo

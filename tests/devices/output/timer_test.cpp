@@ -1,0 +1,173 @@
+#include "support/eventually.h"
+#include "tavlo/AppTimer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using ::testing::HasSubstr;
+using tavlo::AppTimer;
+using tavlo::testing::eventually;
+
+namespace {
+
+constexpr const char* ALREADY_RUNNING = "You can't start a thread that is already running\n";
+// Long enough that a callback coming at all proves it did not wait for it (11 days).
+constexpr double FOREVER_MS = 1e9;
+
+bool ended(const AppTimer& t) { return t.timer && !t.timer->is_alive(); }
+
+// Captures the standard output of one test; the timers of a test end before it reads.
+class TimerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::testing::internal::CaptureStdout(); }
+    void TearDown() override {
+        if (!read) ::testing::internal::GetCapturedStdout();
+    }
+    std::string printed() {
+        read = true;
+        return ::testing::internal::GetCapturedStdout();
+    }
+    bool read = false;
+};
+
+TEST_F(TimerTest, ANewTimerIgnoresStartUntilEnabled) {
+    std::atomic<int> calls = 0;
+    AppTimer t(0, false, [&] { ++calls; });
+    t.start();
+    EXPECT_EQ(t.timer, nullptr);
+    EXPECT_TRUE(t.is_stop);
+    t.stop();  // on a timer never started: nothing runs
+    EXPECT_EQ(printed(), "");
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(TimerTest, ConstructionKeepsTheIntervalInSecondsAndTheFlags) {
+    AppTimer t(250, true, [] {});
+    EXPECT_EQ(t.interval_sec, 0.25);
+    EXPECT_EQ(AppTimer(5, false, [] {}).interval_sec, 0.005);
+    EXPECT_FALSE(t.get_is_enabled());
+    EXPECT_TRUE(t.is_first);
+    EXPECT_TRUE(t.get_is_loop());
+}
+
+TEST_F(TimerTest, LoopModeCallsAtOnceRefusesASecondStartAndPrintsOneEmptyLineAfterStop) {
+    std::atomic<int> calls = 0;
+    AppTimer t(FOREVER_MS, true, [&] { ++calls; });
+    t.set_is_enabled(true);
+    t.start();
+    ASSERT_TRUE(eventually([&] { return calls >= 1; }));
+    t.start();
+    t.set_is_loop(false);  // read once, as the worker began
+    t.stop();
+    ASSERT_TRUE(eventually([&] { return ended(t); }));
+    EXPECT_EQ(printed(), std::string(ALREADY_RUNNING) + "\n");
+}
+
+TEST_F(TimerTest, AStartDuringTheLastPauseIsRefusedAndTheOldWorkerStillEnds) {
+    std::atomic<int> calls = 0;
+    AppTimer t(0, true, [&] { ++calls; });
+    t.set_is_enabled(true);
+    t.start();
+    ASSERT_TRUE(eventually([&] { return calls >= 1; }));
+    t.stop();
+    t.start();  // the worker is still in its 0.2 s pause
+    ASSERT_TRUE(eventually([&] { return ended(t); }));
+    EXPECT_EQ(printed(), std::string(ALREADY_RUNNING) + "\n");
+}
+
+TEST_F(TimerTest, OneShotStopBringsTheCallForwardAndPrintsNothing) {
+    std::atomic<int> calls = 0;
+    AppTimer t(FOREVER_MS, false, [&] { ++calls; });
+    t.set_is_enabled(true);
+    t.start();
+    t.stop();
+    ASSERT_TRUE(eventually([&] { return ended(t); }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(printed(), "");
+}
+
+class ImmediateOneShotTest : public TimerTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(ImmediateOneShotTest, CallsBackAtOnce) {
+    std::atomic<int> calls = 0;
+    AppTimer t(GetParam(), false, [&] { ++calls; });
+    t.set_is_enabled(true);
+    t.start();
+    ASSERT_TRUE(eventually([&] { return ended(t); }));
+    EXPECT_EQ(calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, ImmediateOneShotTest, ::testing::Values(0.0, -5.0, 1.0));
+
+TEST_F(TimerTest, AnEndedOneShotCanBeStartedAgain) {
+    std::atomic<int> calls = 0;
+    AppTimer t(1, false, [&] { ++calls; });
+    t.set_is_enabled(true);
+    t.start();
+    ASSERT_TRUE(eventually([&] { return ended(t); }));
+    EXPECT_FALSE(t.is_stop);
+    auto first = t.timer;
+    t.start();
+    ASSERT_TRUE(eventually([&] { return calls == 2 && ended(t); }));
+    EXPECT_NE(t.timer, first);
+    EXPECT_EQ(printed(), "");
+}
+
+TEST_F(TimerTest, AFailingCallbackEndsTheRunOnStderrAndALaterStartWorks) {
+    std::atomic<int> calls = 0;
+    AppTimer t(0, true, [&] {
+        if (++calls == 1) throw std::runtime_error("display gone");
+    });
+    t.set_is_enabled(true);
+    ::testing::internal::CaptureStderr();
+    t.start();
+    ASSERT_TRUE(eventually([&] { return ended(t); }));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(err, HasSubstr("display gone"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(t.is_stop);
+
+    t.start();
+    ASSERT_TRUE(eventually([&] { return calls >= 2; }));
+    t.stop();
+    ASSERT_TRUE(eventually([&] { return ended(t); }));
+    EXPECT_EQ(printed(), "\n");  // only the second run ended by stop
+}
+
+TEST_F(TimerTest, ARunningWorkerKeepsItsTimerAliveAfterTheApplicationDropsIt) {
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    {
+        AppTimer t(20, false, [calls] { ++*calls; });
+        t.set_is_enabled(true);
+        t.start();
+    }
+    EXPECT_TRUE(eventually([&] { return *calls == 1; }));
+}
+
+TEST_F(TimerTest, ACallbackStartingItsOwnTimerFindsItRunning) {
+    AppTimer* self = nullptr;
+    AppTimer t(0, false, [&] { self->start(); });
+    self = &t;
+    t.set_is_enabled(true);
+    t.start();
+    ASSERT_TRUE(eventually([&] { return ended(t); }));
+    EXPECT_EQ(printed(), ALREADY_RUNNING);
+}
+
+TEST_F(TimerTest, RunCalledDirectlyOnANewTimer) {
+    std::atomic<int> loop_calls = 0, shot_calls = 0;
+    AppTimer loop(FOREVER_MS, true, [&] { ++loop_calls; });
+    loop.run();
+    AppTimer shot(FOREVER_MS, false, [&] { ++shot_calls; });
+    shot.run();  // is_stop is still true: at once
+    EXPECT_EQ(loop_calls, 0);
+    EXPECT_EQ(shot_calls, 1);
+    EXPECT_EQ(printed(), "\n");
+}
+
+}  // namespace
