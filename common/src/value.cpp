@@ -221,6 +221,15 @@ std::vector<std::string> split_path(std::string_view name) {
     }
 }
 
+std::pair<std::string, std::string> split_record_path(std::string_view name) {
+    auto parts = split_path(name);
+    if (parts.size() != 2)
+        throw WrongNumberOfValuesError("too many values to unpack (expected 2, got " +
+                                       std::to_string(parts.size()) + ") in property path \"" +
+                                       std::string(name) + "\"");
+    return {std::move(parts[0]), std::move(parts[1])};
+}
+
 namespace {
 template <class V>
 V* find_in(V& record, const std::string& key) {

@@ -54,6 +54,9 @@ const Value& at_index(const Value& v, std::size_t i);
 
 // Splits a property path at every "/", keeping empty parts ("a//b" gives "a", "", "b").
 std::vector<std::string> split_path(std::string_view name);
+// A one-level path: the record name and the entry name around its one "/"; a path with
+// more parts is a WrongNumberOfValuesError.
+std::pair<std::string, std::string> split_record_path(std::string_view name);
 
 // Record look-ups that never insert: nullptr or MissingKeyError for a missing entry,
 // TypeError when the value is no record.

@@ -5,12 +5,7 @@
 namespace tavlo {
 
 std::pair<std::string, std::string> AttributeProperties::split(const std::string& property_name) const {
-    auto parts = value::split_path(property_name);
-    if (parts.size() != 2)
-        throw WrongNumberOfValuesError("too many values to unpack (expected 2, got " +
-                                       std::to_string(parts.size()) + ") in property path \"" +
-                                       property_name + "\"");
-    return {parts[0], parts[1]};
+    return value::split_record_path(property_name);
 }
 
 bool AttributeProperties::has_attribute(const std::string& name) const {

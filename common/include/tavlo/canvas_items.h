@@ -1,0 +1,75 @@
+// The picture, alignment and font steps that the canvas-drawn widgets (button, label,
+// picture box, check box) share, so each widget only says which item and which record.
+#pragma once
+
+#include "tavlo/tk/photo.h"
+#include "tavlo/tk/session.h"
+#include "tavlo/value.h"
+
+#include <functional>
+#include <string>
+
+namespace tavlo {
+
+// What these steps take from the shared utilities, which sit above the runtime: where a
+// picture file is (read afresh at every load) and where an item goes for an alignment name.
+// A widget fills it with utils::resource_path and utils::calculate_coords.
+struct CanvasServices {
+    std::function<std::string(const std::string& name)> picture_path;
+    std::function<Value(const tk::Window& canvas, const Value& item, const Value& align,
+                        const Value& width, const Value& height)>
+        calculate_coords;
+};
+
+// A canvas image item and the photo it shows. The photo lives in a field of the widget
+// (`image_tk`, `bg_image_tk`), which this keeps up to date.
+class PictureItem {
+public:
+    PictureItem(const tk::Window& canvas, const CanvasServices& services, tk::Photo& shown)
+        : canvas_(canvas), services_(services), shown_(shown) {}
+    PictureItem(const PictureItem&) = delete;
+    PictureItem& operator=(const PictureItem&) = delete;
+
+    // Creates the empty image item at (x, y), no other option; returns its identifier.
+    const std::string& create(const Value& x, const Value& y);
+    const std::string& item() const { return item_; }
+
+    // The picture file `name` of the resource directory, scaled to exactly width x height.
+    // Nothing is shown yet: a step failing before show() leaves the old picture up.
+    tk::Photo load(const Value& name, const Value& width, const Value& height) const;
+    // The item shows `photo`; only then is the photo shown before released.
+    void show(tk::Photo photo);
+    // A display call: the anchor (when given), the item put on (x, y), then the picture.
+    // Putting the item's point (not its box) on (x, y) makes a second call land where the first did.
+    void show_at(tk::Photo photo, const Value& x, const Value& y, const Value& anchor = nullptr);
+    // A reload: load and show; position, anchor and state stay.
+    void reload(const Value& name, const Value& width, const Value& height) { show(load(name, width, height)); }
+
+    // State "normal" for a true value, "hidden" otherwise.
+    void set_visible(const Value& visible);
+    // Alignment by name within the canvas for a picture of width x height: calculate_coords
+    // with no item, moveto the point as returned, then the anchor.
+    void align(const Value& align_name, const Value& width, const Value& height);
+    // An entry of the image record set to `value`: "imageName", "width" and "height" reload
+    // the picture while the record's "enabled" is true (the entry set takes `value`, the rest
+    // comes from the record); other entries do nothing here.
+    void reload_for_entry(const Value& image_record, const std::string& entry, const Value& value);
+
+private:
+    const tk::Window& canvas_;
+    const CanvasServices& services_;
+    tk::Photo& shown_;
+    std::string item_;
+};
+
+// Text alignment by name within width x height: calculate_coords with the text item, then
+// moveto the point truncated toward zero and the anchor, twice, so that the text's box laid
+// out under its new anchor ends on the point.
+void align_text(const tk::Window& canvas, const CanvasServices& services, const std::string& item,
+                const Value& align_name, const Value& width, const Value& height);
+
+// A font description made wholly from a font record: "family", "size", "bold" and "italic"
+// (MissingKeyError for any of them missing).
+tk::Obj font_from_record(const Value& font_record);
+
+}  // namespace tavlo

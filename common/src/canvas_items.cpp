@@ -1,0 +1,78 @@
+#include "tavlo/canvas_items.h"
+
+#include "tavlo/errors.h"
+#include "tavlo/pictures.h"
+#include "tavlo/tk/geometry.h"
+
+namespace tavlo {
+
+namespace {
+
+// moveto puts the upper-left corner of the item's box, as its current anchor lays it out.
+void move_then_anchor(tk::Session& s, const std::string& canvas, const std::string& item, const Value& x,
+                      const Value& y, const Value& anchor) {
+    s.call(canvas, "moveto", item, x, y);
+    s.call(canvas, "itemconfigure", item, "-anchor", anchor);
+}
+
+}  // namespace
+
+const std::string& PictureItem::create(const Value& x, const Value& y) {
+    item_ = canvas_.session().call(canvas_.path(), "create", "image", x, y).str();
+    return item_;
+}
+
+tk::Photo PictureItem::load(const Value& name, const Value& width, const Value& height) const {
+    if (!name.is_string())
+        throw TypeError("a picture name is text, not " + value::kind_name(name) + " " + value::repr(name));
+    const std::string path = services_.picture_path(name.get<std::string>());
+    return pictures::load_photo(canvas_.session_ptr(), path, width, height);
+}
+
+void PictureItem::show(tk::Photo photo) {
+    canvas_.session().call(canvas_.path(), "itemconfigure", item_, "-image", photo.name());
+    shown_ = std::move(photo);
+}
+
+void PictureItem::show_at(tk::Photo photo, const Value& x, const Value& y, const Value& anchor) {
+    tk::Session& s = canvas_.session();
+    if (!anchor.is_null()) s.call(canvas_.path(), "itemconfigure", item_, "-anchor", anchor);
+    s.call(canvas_.path(), "coords", item_, x, y);
+    show(std::move(photo));
+}
+
+void PictureItem::set_visible(const Value& visible) {
+    canvas_.session().call(canvas_.path(), "itemconfigure", item_, "-state",
+                           value::truthy(visible) ? "normal" : "hidden");
+}
+
+void PictureItem::align(const Value& align_name, const Value& width, const Value& height) {
+    const auto [point, anchor] = value::unpack_pair(services_.calculate_coords(canvas_, nullptr, align_name, width, height));
+    move_then_anchor(canvas_.session(), canvas_.path(), item_, value::at_index(point, 0), value::at_index(point, 1),
+                     anchor);
+}
+
+void PictureItem::reload_for_entry(const Value& image_record, const std::string& entry, const Value& value) {
+    if (entry != "imageName" && entry != "width" && entry != "height") return;
+    if (!value::truthy(value::at(image_record, "enabled"))) return;
+    const bool named = entry == "imageName";
+    reload(named ? value : value::at(image_record, "imageName"),
+           entry == "width" ? value : value::at(image_record, "width"),
+           entry == "height" ? value : value::at(image_record, "height"));
+}
+
+void align_text(const tk::Window& canvas, const CanvasServices& services, const std::string& item,
+                const Value& align_name, const Value& width, const Value& height) {
+    const auto [point, anchor] = value::unpack_pair(services.calculate_coords(canvas, item, align_name, width, height));
+    const Value x = value::truncate(value::at_index(point, 0));
+    const Value y = value::truncate(value::at_index(point, 1));
+    for (int pass = 0; pass < 2; ++pass) move_then_anchor(canvas.session(), canvas.path(), item, x, y, anchor);
+}
+
+tk::Obj font_from_record(const Value& font_record) {
+    return tk::font_description(value::at(font_record, "family"), value::at(font_record, "size"),
+                                value::truthy(value::at(font_record, "bold")),
+                                value::truthy(value::at(font_record, "italic")));
+}
+
+}  // namespace tavlo

@@ -1,0 +1,58 @@
+#include "tavlo/properties/one_level.h"
+
+#include "tavlo/errors.h"
+
+namespace tavlo {
+
+namespace {
+
+bool is_path(const std::string& name) { return name.find('/') != std::string::npos; }
+
+template <class Map>
+auto& record_of(Map& properties, const std::string& name) {
+    auto& record = value::at(properties, name);
+    if (!record.is_object())
+        throw TypeError("property \"" + name + "\" holds " + value::kind_name(record) + " " +
+                        value::repr(record) + ", not a record");
+    return record;
+}
+
+}  // namespace
+
+void OneLevelPropertyMap::set_property(const std::string& property_name, const Value& value) {
+    if (property_name == "id") return;
+    if (!is_path(property_name)) {
+        properties[property_name] = value;
+        process_set_property(property_name, value);
+        return;
+    }
+    const auto [name, entry] = value::split_record_path(property_name);
+    record_of(properties, name)[entry] = value;
+    process_set_property(name, value, entry);
+}
+
+Value OneLevelPropertyMap::get_property(const std::string& property_name) const {
+    if (!is_path(property_name)) return value::at(properties, property_name);
+    const auto [name, entry] = value::split_record_path(property_name);
+    return value::at(record_of(properties, name), entry);
+}
+
+void OneLevelPropertyMap::process_set_property(const std::string& property_name, const Value& value,
+                                               const Value& sub_property) {
+    using Kind = Rule::Kind;
+    if (!value::truthy(sub_property)) {
+        for (const auto& rule : rules_)
+            if (rule.kind == Kind::plain && rule.name == property_name) return rule.apply(value, {});
+        return;
+    }
+    const std::string entry = value::text(sub_property);
+    const Rule* fallback = nullptr;
+    for (const auto& rule : rules_) {
+        if (rule.name != property_name) continue;
+        if (rule.kind == Kind::entry && rule.entry == entry) return rule.apply(value, entry);
+        if (rule.kind == Kind::other_entries && !fallback) fallback = &rule;
+    }
+    if (fallback) fallback->apply(value, entry);
+}
+
+}  // namespace tavlo

@@ -1,0 +1,237 @@
+#include "tavlo/AppButton.h"
+
+#include "tavlo/errors.h"
+#include "tavlo/shared/utils.h"
+#include "tavlo/tk/geometry.h"
+
+namespace tavlo {
+
+namespace utils = shared::utils;
+
+namespace {
+
+const CanvasServices& services() {
+    static const CanvasServices s{utils::resource_path, utils::calculate_coords};
+    return s;
+}
+
+// The mean of the four radii, truncated toward zero (-1.25 gives -1).
+std::int64_t corner_radius(const Value& bl, const Value& br, const Value& tl, const Value& tr) {
+    const double sum = value::as_double(bl) + value::as_double(br) + value::as_double(tl) + value::as_double(tr);
+    return value::truncate(Value(sum / 4));
+}
+
+// a + d, whole numbers staying whole.
+Value offset(const Value& a, std::int64_t d) {
+    if (a.is_number_integer()) return a.get<std::int64_t>() + d;
+    return value::as_double(a) + static_cast<double>(d);
+}
+
+}  // namespace
+
+AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back_color, const Value& fore_color,
+                     const Value& border_size, const Value& border_color, const Value& bl, const Value& br,
+                     const Value& tl, const Value& tr, const Value& enabled, const Value& bg_image_name,
+                     const Value& image_path, const Value& image_align, const Value& text_font,
+                     const Value& text_font_align, const Value& read_only, const Value& width,
+                     const Value& height, const Value& type, const Value& pos_x, const Value& pos_y,
+                     const Value& text, const Value& z_index, const Value& image_enabled, const Value& rowCol)
+    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())),
+      picture_(*this, services(), image_tk),
+      bg_picture_(*this, services(), bg_image_tk) {
+    session_->call("canvas", path_, "-width", width, "-height", height);
+
+    this->id = id;
+    this->border_color = utils::rgba_to_rgb(border_color);
+    this->bl = bl;
+    this->br = br;
+    this->tl = tl;
+    this->tr = tr;
+    this->fore_color = utils::rgba_to_rgb(fore_color);
+    this->back_color = utils::rgba_to_rgb(back_color);
+    image = image_path;
+    this->image_align = image_align;
+    this->image_enabled = image_enabled;
+    bgImagename = bg_image_name;
+    border_enabled = enabled;
+    this->border_size = 0;
+    this->text_font = text_font;
+    this->text_font_align = text_font_align;
+    this->read_only = read_only;
+    this->width = width;
+    this->height = height;
+    this->type = type;
+    this->text = text;
+    this->pos_x = pos_x;
+    this->pos_y = pos_y;
+    zIndex = z_index;
+    this->rowCol = rowCol;
+
+    radius = corner_radius(bl, br, tl, tr);
+
+    tk::place_or_grid(*session_, path_, pos_x, pos_y, width, height, rowCol);
+
+    if (value::truthy(border_enabled))
+        btn = round_rectangle(0, 0, width, height, border_size, {{"fill", this->back_color}});
+    else
+        btn = session_->call(path_, "create", "rectangle", 0, 0, width, height, "-fill", this->back_color).str();
+
+    bg_image = bg_picture_.create(0, 0);
+    btn_img = picture_.create(0, 0);
+
+    const std::string anchor = text_align(text_font_align);
+    btn_text = session_->call(path_, "create", "text", value::floor_divide(width, 2), value::floor_divide(height, 2),
+                              "-text", text, "-fill", this->fore_color, "-font",
+                              tk::Obj::list({tk::Obj(text_font), 10}), "-anchor", anchor)
+                   .str();
+
+    Value border = Value::object();
+    border["enabled"] = border_enabled;
+    border["borderSize"] = 0;
+    border["borderColor"] = this->border_color;
+    Value picture = Value::object();
+    picture["enabled"] = false;
+    picture["imageName"] = "";
+    picture["imageAlign"] = "";
+    picture["width"] = width;
+    picture["height"] = height;
+    Value font = Value::object();
+    font["bold"] = false;
+    font["italic"] = false;
+    font["size"] = 12;
+    font["family"] = "Arial";
+    font["textAlign"] = "";
+    properties = Value::object();
+    properties["id"] = this->id;
+    properties["width"] = width;
+    properties["height"] = height;
+    properties["backColor"] = this->back_color;
+    properties["posX"] = pos_x;
+    properties["posY"] = pos_y;
+    properties["border"] = std::move(border);
+    properties["image"] = std::move(picture);
+    properties["background"] = false;
+    properties["bgImageName"] = "";
+    properties["textFont"] = std::move(font);
+    properties["text"] = "";
+    properties["foreColor"] = "#000000";
+
+    auto item_option = [this](const std::string& item, const char* option) {
+        return [this, &item, option](const Value& v, const std::string&) {
+            session_->call(path_, "itemconfigure", item, option, v);
+        };
+    };
+    set_rules({
+        plain("width", [this](const Value& v, const std::string&) {
+            place_again("width", v);
+            session_->call(path_, "configure", "-width", v);
+        }),
+        plain("height", [this](const Value& v, const std::string&) {
+            place_again("height", v);
+            session_->call(path_, "configure", "-height", v);
+        }),
+        plain("posX", [this](const Value& v, const std::string&) { place_again("posX", v); }),
+        plain("posY", [this](const Value& v, const std::string&) { place_again("posY", v); }),
+        // The whole shape is one item, so a new background colour fills it.
+        plain("backColor", item_option(btn, "-fill")),
+        plain("text", item_option(btn_text, "-text")),
+        plain("foreColor", item_option(btn_text, "-fill")),
+        plain("background", [this](const Value& v, const std::string&) { bg_picture_.set_visible(v); }),
+        plain("bgImageName", [this](const Value& v, const std::string&) {
+            bg_picture_.reload(v, value::at(properties, "width"), value::at(properties, "height"));
+        }),
+        entry("image", "enabled", [this](const Value& v, const std::string&) { picture_.set_visible(v); }),
+        entry("image", "imageAlign", [this](const Value& v, const std::string&) {
+            picture_.align(v, image_entry("width"), image_entry("height"));
+        }),
+        other_entries("image", [this](const Value& v, const std::string& e) {
+            picture_.reload_for_entry(value::at(properties, "image"), e, v);
+        }),
+        entry("textFont", "textAlign", [this](const Value& v, const std::string&) {
+            align_text(*this, services(), btn_text, v, value::at(properties, "width"), value::at(properties, "height"));
+        }),
+        other_entries("textFont", [this](const Value&, const std::string&) {
+            session_->call(path_, "itemconfigure", btn_text, "-font", font_from_record(value::at(properties, "textFont")));
+        }),
+    });
+    zorder_ = zorder::Registration(*session_, path_, [this] { return std::optional<Value>(zIndex); });
+}
+
+std::string AppButton::round_rectangle(const Value& x1, const Value& y1, const Value& x2, const Value& y2,
+                                       const Value& /*radius*/, const Options& options) {
+    const std::int64_t r = radius;
+    const Value points[][2] = {
+        {offset(x1, r), y1},  {offset(x2, -r), y1}, {offset(x2, -r), y1}, {x2, offset(y1, r)},
+        {x2, offset(y1, r)},  {x2, offset(y2, -r)}, {x2, offset(y2, -r)}, {offset(x2, -r), y2},
+        {offset(x2, -r), y2}, {offset(x1, r), y2},  {offset(x1, r), y2},  {x1, offset(y2, -r)},
+        {x1, offset(y2, -r)}, {x1, offset(y1, r)},  {x1, offset(y1, r)},  {offset(x1, r), y1},
+    };
+    std::vector<tk::Obj> words{path_, "create", "polygon"};
+    for (const auto& p : points) {
+        words.emplace_back(p[0]);
+        words.emplace_back(p[1]);
+    }
+    for (const auto& [name, v] : options) {
+        if (name == "smooth" || name == "-smooth")
+            throw TypeError("round_rectangle() got multiple values for keyword argument 'smooth'");
+        words.emplace_back("-" + name);
+        words.emplace_back(v);
+    }
+    words.emplace_back("-smooth");
+    words.emplace_back(true);
+    return session_->eval(words).str();
+}
+
+std::string AppButton::text_align(const Value& text_font_align) const {
+    static const std::pair<const char*, const char*> table[] = {
+        {"TopLeft", "se"},  {"TopCenter", "s"},         {"TopRight", "sw"}, {"Left", "e"},
+        {"Center", "center"}, {"MiddleCenter", "center"}, {"Right", "w"},     {"BottomLeft", "ne"},
+        {"BottomCenter", "n"}, {"BottomRight", "nw"},
+    };
+    if (text_font_align.is_string())
+        for (const auto& [name, anchor] : table)
+            if (text_font_align.get_ref<const std::string&>() == name) return anchor;
+    return "center";
+}
+
+void AppButton::display_image(const Value& img_name, const Value& width, const Value& height, const Value& coords,
+                              const Value& anchor, const Value& image_align) {
+    this->img_name = img_name;
+    img_width = width;
+    img_height = height;
+    img_coords = coords;
+    img_anchor = anchor;
+    tk::Photo photo = picture_.load(img_name, width, height);
+    const auto [x, y] = value::unpack_pair(coords);
+    Value record = Value::object();
+    record["enabled"] = true;
+    record["imageName"] = img_name;
+    record["imageAlign"] = image_align;
+    record["width"] = width;
+    record["height"] = height;
+    properties["image"] = std::move(record);
+    picture_.show_at(std::move(photo), x, y, anchor);
+    set_property("image/imageAlign", image_align);
+}
+
+void AppButton::display_bg_image(const Value& img_name, const Value& width, const Value& height) {
+    bg_img_name = img_name;
+    bg_img_width = width;
+    bg_img_height = height;
+    tk::Photo photo = bg_picture_.load(img_name, width, height);
+    properties["background"] = true;
+    properties["bgImageName"] = img_name;
+    bg_picture_.show_at(std::move(photo), value::true_divide(width, 2), value::true_divide(height, 2));
+}
+
+void AppButton::set_zindex() { zorder::restack(*session_, path_, zIndex); }
+
+void AppButton::place_again(const std::string& changed, const Value& value) {
+    auto pick = [&](const char* key) { return changed == key ? value : value::at(properties, key); };
+    session_->call("place", path_, "-x", pick("posX"), "-y", pick("posY"), "-width", pick("width"), "-height",
+                   pick("height"));
+}
+
+Value AppButton::image_entry(const char* entry) const { return value::at(value::at(properties, "image"), entry); }
+
+}  // namespace tavlo
