@@ -1,7 +1,8 @@
 // tavlo showcase: every widget family in one window.
-//   tavlo-demo [--exit-after MS]
+//   tavlo-demo [--board] [--exit-after MS]
 #include "showcase.h"
 
+#include "tavlo/gpio.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/session.h"
 
@@ -11,15 +12,21 @@
 
 int main(int argc, char** argv) {
     int exit_after = 0;
+    bool simulated = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--exit-after") == 0 && i + 1 < argc) exit_after = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--board") == 0) simulated = false;
     }
+    // Off the board, the devices run on the simulated board; --board uses the header pins.
+    if (simulated) tavlo::gpio::use_simulated_board();
     tavlo::shared::utils::set_resources_dir(TAVLO_DEMO_RESOURCES);
 
     tavlo::Screen screen("showcase", "tavlo showcase", 800, 480, "rgba(244, 246, 250, 1)");
     showcase::Keep keep;
     try {
         showcase::add_containers(screen, keep);
+        showcase::add_buttons(screen, keep);
+        showcase::add_devices(screen, keep, simulated);
     } catch (const std::exception& e) {
         std::cerr << "showcase: " << e.what() << "\n";
         return 1;

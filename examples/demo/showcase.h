@@ -2,10 +2,17 @@
 #pragma once
 
 #include "tavlo/AppScreen.h"
+#include "tavlo/tk/session.h"
+
+#include <functional>
 
 #include <any>
 #include <memory>
 #include <vector>
+
+namespace tavlo {
+class AppButton;
+}
 
 namespace showcase {
 
@@ -20,6 +27,31 @@ struct Keep {
     }
 };
 
+// Runs fn now and then every ms milliseconds on Tk's timer, for as long as it lives.
+class Repeat {
+public:
+    Repeat(std::shared_ptr<tavlo::tk::Session> session, int ms, std::function<void()> fn)
+        : session_(std::move(session)), ms_(ms), fn_(std::move(fn)) {
+        tick();
+    }
+
+private:
+    void tick() {
+        fn_();
+        timer_ = tavlo::tk::Timer(session_, ms_, [this] { tick(); });
+    }
+    std::shared_ptr<tavlo::tk::Session> session_;
+    int ms_;
+    std::function<void()> fn_;
+    tavlo::tk::Timer timer_;
+};
+
+tavlo::AppButton& make_button(tavlo::Screen& screen, Keep& keep, const char* id, const char* colour,
+                              bool cut_corners, int width, int height, int x, int y, const char* text,
+                              int z_index, const char* behind = "#f4f6fa");
+
 void add_containers(tavlo::Screen& screen, Keep& keep);
+void add_buttons(tavlo::Screen& screen, Keep& keep);
+void add_devices(tavlo::Screen& screen, Keep& keep, bool simulated);
 
 }  // namespace showcase

@@ -21,7 +21,8 @@ void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.module; }
 class ModuleLoadTest : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(ModuleLoadTest, SelectsBcmNumberingWhenLoadedAndOnlyThen) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // "fast" forks without re-running the binary, which an emulator-run cross build cannot do.
+    GTEST_FLAG_SET(death_test_style, "fast");
     const LoadCase c = GetParam();
     EXPECT_EXIT(
         {
