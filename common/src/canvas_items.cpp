@@ -61,6 +61,52 @@ void PictureItem::reload_for_entry(const Value& image_record, const std::string&
            entry == "height" ? value : value::at(image_record, "height"));
 }
 
+void PictureItem::apply_image_entry(const Value& image_record, const std::string& entry, const Value& value) {
+    if (entry == "enabled") set_visible(value);
+    else if (entry == "imageAlign") align(value, value::at(image_record, "width"), value::at(image_record, "height"));
+    // Read for every entry: a record the application replaced without it is refused here.
+    if (!value::truthy(value::at(image_record, "enabled"))) return;
+    reload_for_entry(image_record, entry, value);
+}
+
+void PictureItem::display(Value& properties, const Value& name, const Value& width, const Value& height,
+                          const Value& coords, const Value& anchor, const Value& image_align) {
+    tk::Photo photo = load(name, width, height);
+    const auto [x, y] = value::unpack_pair(coords);
+    properties["image"] = image_record(true, name, image_align, width, height);
+    show_at(std::move(photo), x, y, anchor);
+}
+
+void PictureItem::display_background(Value& properties, const Value& name, const Value& width,
+                                     const Value& height) {
+    tk::Photo photo = load(name, width, height);
+    properties["background"] = true;
+    properties["bgImageName"] = name;
+    show_at(std::move(photo), value::true_divide(width, 2), value::true_divide(height, 2));
+}
+
+Value image_record(const Value& enabled, const Value& name, const Value& align, const Value& width,
+                   const Value& height) {
+    Value record = Value::object();
+    record["enabled"] = enabled;
+    record["imageName"] = name;
+    record["imageAlign"] = align;
+    record["width"] = width;
+    record["height"] = height;
+    return record;
+}
+
+Value font_record(const Value& bold, const Value& italic, const Value& size, const Value& family,
+                  const Value& align) {
+    Value record = Value::object();
+    record["bold"] = bold;
+    record["italic"] = italic;
+    record["size"] = size;
+    record["family"] = family;
+    record["textAlign"] = align;
+    return record;
+}
+
 void align_text(const tk::Window& canvas, const CanvasServices& services, const std::string& item,
                 const Value& align_name, const Value& width, const Value& height) {
     const auto [point, anchor] = value::unpack_pair(services.calculate_coords(canvas, item, align_name, width, height));

@@ -89,18 +89,6 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
     border["enabled"] = border_enabled;
     border["borderSize"] = 0;
     border["borderColor"] = this->border_color;
-    Value picture = Value::object();
-    picture["enabled"] = false;
-    picture["imageName"] = "";
-    picture["imageAlign"] = "";
-    picture["width"] = width;
-    picture["height"] = height;
-    Value font = Value::object();
-    font["bold"] = false;
-    font["italic"] = false;
-    font["size"] = 12;
-    font["family"] = "Arial";
-    font["textAlign"] = "";
     properties = Value::object();
     properties["id"] = this->id;
     properties["width"] = width;
@@ -109,10 +97,10 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
     properties["posX"] = pos_x;
     properties["posY"] = pos_y;
     properties["border"] = std::move(border);
-    properties["image"] = std::move(picture);
+    properties["image"] = image_record(false, "", "", width, height);
     properties["background"] = false;
     properties["bgImageName"] = "";
-    properties["textFont"] = std::move(font);
+    properties["textFont"] = initial_font_record();
     properties["text"] = "";
     properties["foreColor"] = "#000000";
 
@@ -201,16 +189,7 @@ void AppButton::display_image(const Value& img_name, const Value& width, const V
     img_height = height;
     img_coords = coords;
     img_anchor = anchor;
-    tk::Photo photo = picture_.load(img_name, width, height);
-    const auto [x, y] = value::unpack_pair(coords);
-    Value record = Value::object();
-    record["enabled"] = true;
-    record["imageName"] = img_name;
-    record["imageAlign"] = image_align;
-    record["width"] = width;
-    record["height"] = height;
-    properties["image"] = std::move(record);
-    picture_.show_at(std::move(photo), x, y, anchor);
+    picture_.display(properties, img_name, width, height, coords, anchor, image_align);
     set_property("image/imageAlign", image_align);
 }
 
@@ -218,10 +197,7 @@ void AppButton::display_bg_image(const Value& img_name, const Value& width, cons
     bg_img_name = img_name;
     bg_img_width = width;
     bg_img_height = height;
-    tk::Photo photo = bg_picture_.load(img_name, width, height);
-    properties["background"] = true;
-    properties["bgImageName"] = img_name;
-    bg_picture_.show_at(std::move(photo), value::true_divide(width, 2), value::true_divide(height, 2));
+    bg_picture_.display_background(properties, img_name, width, height);
 }
 
 void AppButton::set_zindex() { zorder::restack(*session_, path_, zIndex); }

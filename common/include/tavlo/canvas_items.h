@@ -54,6 +54,19 @@ public:
     // the picture while the record's "enabled" is true (the entry set takes `value`, the rest
     // comes from the record); other entries do nothing here.
     void reload_for_entry(const Value& image_record, const std::string& entry, const Value& value);
+    // An entry of the image record of the label and the picture box: "enabled" shows or
+    // hides, "imageAlign" aligns within the record's size; then, for every entry, the
+    // record's "enabled" is read and the picture reloaded as reload_for_entry does.
+    void apply_image_entry(const Value& image_record, const std::string& entry, const Value& value);
+
+    // display_image: the picture loaded, the point taken from `coords` (exactly two values),
+    // the "image" entry of `properties` replaced by a fresh record, then the picture shown
+    // on the point with `anchor`. A failing step leaves the record and the item as they were.
+    void display(Value& properties, const Value& name, const Value& width, const Value& height,
+                 const Value& coords, const Value& anchor, const Value& image_align);
+    // display_bg_image: the picture loaded, "background" true and "bgImageName" recorded,
+    // then shown centred on (width / 2, height / 2).
+    void display_background(Value& properties, const Value& name, const Value& width, const Value& height);
 
 private:
     const tk::Window& canvas_;
@@ -67,6 +80,15 @@ private:
 // out under its new anchor ends on the point.
 void align_text(const tk::Window& canvas, const CanvasServices& services, const std::string& item,
                 const Value& align_name, const Value& width, const Value& height);
+
+// The image record: "enabled", "imageName", "imageAlign", "width" and "height", in this order.
+Value image_record(const Value& enabled, const Value& name, const Value& align, const Value& width,
+                   const Value& height);
+// The font record: "bold", "italic", "size", "family" and "textAlign", in this order.
+Value font_record(const Value& bold, const Value& italic, const Value& size, const Value& family,
+                  const Value& align);
+// The font record a widget starts with: "Arial" at 12, neither bold nor italic, no alignment.
+inline Value initial_font_record() { return font_record(false, false, 12, "Arial", ""); }
 
 // A font description made wholly from a font record: "family", "size", "bold" and "italic"
 // (MissingKeyError for any of them missing).

@@ -1,0 +1,42 @@
+#include "tavlo/holder_frame.h"
+
+namespace tavlo::holder {
+
+std::string new_canvas_path(const tk::Window& parent) {
+    return parent.session().child_path(parent.path()) + ".canvas";
+}
+
+std::string frame_of(const std::string& canvas_path) { return canvas_path.substr(0, canvas_path.rfind('.')); }
+
+void create(tk::Session& s, const std::string& frame, const std::string& canvas, const Value& colour,
+            const Value& x, const Value& y, const Value& width, const Value& height) {
+    s.call("frame", frame);
+    s.call("canvas", canvas);
+    s.call(frame, "configure", "-bg", colour);
+    s.call("place", frame, "-x", x, "-y", y, "-width", width, "-height", height);
+    s.call(canvas, "configure", "-bg", colour, "-width", width, "-height", height, "-relief", "sunken");
+}
+
+std::vector<OneLevelPropertyMap::Rule> rules(tk::Session& s, const std::string& frame, const std::string& canvas,
+                                             const Value& properties) {
+    using Map = OneLevelPropertyMap;
+    auto both = [&s, frame, canvas](const char* option) {
+        return [&s, frame, canvas, option](const Value& v, const std::string&) {
+            s.call(frame, "configure", option, v);
+            s.call(canvas, "configure", option, v);
+        };
+    };
+    return {
+        Map::plain("width", both("-width")),
+        Map::plain("height", both("-height")),
+        Map::plain("backColor", both("-bg")),
+        Map::plain("posX", [&s, frame, &properties](const Value& v, const std::string&) {
+            s.call("place", frame, "-x", v, "-y", value::at(properties, "posY"));
+        }),
+        Map::plain("posY", [&s, frame, &properties](const Value& v, const std::string&) {
+            s.call("place", frame, "-x", value::at(properties, "posX"), "-y", v);
+        }),
+    };
+}
+
+}  // namespace tavlo::holder

@@ -1,0 +1,91 @@
+#include "tavlo/AppPictureBox.h"
+
+#include "tavlo/holder_frame.h"
+#include "tavlo/print.h"
+#include "tavlo/shared/utils.h"
+#include "tavlo/tk/geometry.h"
+
+namespace tavlo {
+
+namespace utils = shared::utils;
+
+namespace {
+
+const CanvasServices& services() {
+    static const CanvasServices s{utils::resource_path, utils::calculate_coords};
+    return s;
+}
+
+}  // namespace
+
+AppPictureBox::AppPictureBox(const tk::Window& frame, const Value& id, const Value& back_color,
+                             const Value& fore_color, const Value& font_color_opacity, const Value& bgImageName,
+                             const Value& pos_x, const Value& pos_y, const Value& type, const Value& width,
+                             const Value& height, const Value& zIndex, const Value& rowCol)
+    : tk::Window(frame.session_ptr(), holder::new_canvas_path(frame)),
+      btn_frame(session_, holder::frame_of(path_)),
+      picture_(*this, services(), image_tk),
+      bg_picture_(*this, services(), bg_image_tk) {
+    holder::create(*session_, btn_frame.path(), path_, utils::rgba_to_rgb(back_color), pos_x, pos_y, width,
+                   height);
+    this->id = id;
+    this->back_color = utils::rgba_to_rgb(back_color);
+    this->fore_color = fore_color;
+    this->pos_x = pos_x;
+    this->pos_y = pos_y;
+    this->type = type;
+    this->width = width;
+    this->height = height;
+    this->bgImageName = bgImageName;
+    this->font_color_opacity = font_color_opacity;
+    this->zIndex = zIndex;
+    this->rowCol = rowCol;
+
+    bg_image = bg_picture_.create(0, 0);
+    btn_img = picture_.create(0, 0);
+
+    if (rowCol.is_null())
+        print_line(value::text(pos_x) + " " + value::text(pos_y) + " " + value::text(width) + " " +
+                   value::text(height));
+    tk::place_or_grid(*session_, btn_frame.path(), pos_x, pos_y, width, height, rowCol);
+    // Unmanaged, the canvas would never show: it fills the frame as the label's does.
+    session_->call("pack", path_);
+
+    properties = Value::object();
+    properties["id"] = this->id;
+    properties["width"] = width;
+    properties["height"] = height;
+    properties["backColor"] = back_color;
+    properties["posX"] = pos_x;
+    properties["posY"] = pos_y;
+    properties["image"] = image_record(false, "", "", width, height);
+    properties["background"] = false;
+    properties["bgImageName"] = "";
+
+    auto rules = holder::rules(*session_, btn_frame.path(), path_, properties);
+    rules.insert(rules.end(), {
+        plain("background", [this](const Value& v, const std::string&) { bg_picture_.set_visible(v); }),
+        plain("bgImageName", [this](const Value& v, const std::string&) {
+            bg_picture_.reload(v, value::at(properties, "width"), value::at(properties, "height"));
+        }),
+        other_entries("image", [this](const Value& v, const std::string& e) {
+            picture_.apply_image_entry(value::at(properties, "image"), e, v);
+        }),
+    });
+    set_rules(std::move(rules));
+    // The holder frame is what stands among the container's children.
+    zorder_ = zorder::Registration(*session_, btn_frame.path(), [this] { return std::optional<Value>(this->zIndex); });
+}
+
+void AppPictureBox::display_image(const Value& img_name, const Value& width, const Value& height,
+                                  const Value& coords, const Value& anchor, const Value& image_align) {
+    picture_.display(properties, img_name, width, height, coords, anchor, image_align);
+}
+
+void AppPictureBox::display_bg_image(const Value& img_name, const Value& width, const Value& height) {
+    bg_picture_.display_background(properties, img_name, width, height);
+}
+
+void AppPictureBox::set_zindex() { zorder::restack(*session_, btn_frame.path(), zIndex); }
+
+}  // namespace tavlo
