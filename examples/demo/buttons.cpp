@@ -6,14 +6,14 @@
 
 namespace showcase {
 
-tavlo::AppButton& make_button(tavlo::Screen& screen, Keep& keep, const char* id, const char* colour,
+tavlo::AppButton& make_button(const tavlo::tk::Window& parent, Keep& keep, const char* id, const char* colour,
                               bool cut_corners, int width, int height, int x, int y, const char* text,
                               int z_index, const char* behind) {
-    auto& b = keep.make<tavlo::AppButton>(screen, id, colour, "rgba(255, 255, 255, 1)", 0, "rgba(0, 0, 0, 1)", 10,
+    auto& b = keep.make<tavlo::AppButton>(parent, id, colour, "rgba(255, 255, 255, 1)", 0, "rgba(0, 0, 0, 1)", 10,
                                           10, 10, 10, cut_corners, "", "", "", "Helvetica", "Center", false, width,
                                           height, "push", x, y, text, z_index, false);
     // The cut corners show the canvas itself: give it the colour of what lies behind.
-    screen.session().call(b.path(), "configure", "-bg", behind, "-highlightthickness", 0);
+    parent.session().call(b.path(), "configure", "-bg", behind, "-highlightthickness", 0);
     return b;
 }
 
@@ -61,8 +61,12 @@ void add_buttons(tavlo::Screen& screen, Keep& keep) {
     auto& front = make_button(screen, keep, "front", "rgba(0, 137, 123, 1)", true, 180, 60, 332, 260,
                               "zIndex 1 (on top)", 1);
     front.set_property("textFont/textAlign", "BottomRight");
-    screen.update();  // positions are read from Tk
-    front.set_zindex();
+    // Restacking reads positions from Tk, and every restack reorders all siblings: run it once
+    // the whole window is built.
+    keep.after_build.push_back([&screen, &front] {
+        screen.update();
+        front.set_zindex();
+    });
 }
 
 }  // namespace showcase

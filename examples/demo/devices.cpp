@@ -39,6 +39,8 @@ void add_devices(tavlo::Screen& screen, Keep& keep, bool simulated) {
     stepper.delay = 0.002;
     // The timer's worker thread flashes the LED; it touches only the pin, never Tk.
     auto& flasher = keep.make<tavlo::AppTimer>(250, true, [&led] { led.is_on() ? led.turn_off() : led.turn_on(); });
+    flasher.set_is_enabled(true);
+    keep.at_exit.push_back([&flasher] { flasher.stop(); });
 
     auto tones = std::make_shared<int>(0);
     auto colour = std::make_shared<int>(0);
@@ -55,7 +57,7 @@ void add_devices(tavlo::Screen& screen, Keep& keep, bool simulated) {
          [&] { return std::string("pin 17: ") + (tavlo::gpio::read(relay_pin) ? "on" : "off"); }},
         {"Flash LED", "rgba(255, 143, 0, 1)",
          [&] {
-             if (flasher.get_is_enabled() && flasher.timer && flasher.timer->is_alive()) {
+             if (flasher.timer && flasher.timer->is_alive()) {
                  flasher.stop();
                  led.turn_off();
              } else {
@@ -87,8 +89,7 @@ void add_devices(tavlo::Screen& screen, Keep& keep, bool simulated) {
     auto refreshers = std::make_shared<std::vector<std::function<void()>>>();
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const int x = 8 + static_cast<int>(i) * 100;
-        // Buttons are children of the window, drawn over the panel's area.
-        auto& b = make_button(screen, keep, devices[i].text, devices[i].rgba, true, 94, 40, 272 + x, 356,
+        auto& b = make_button(panel, keep, devices[i].text, devices[i].rgba, true, 94, 40, x, 26,
                               devices[i].text, 1, "#e4e8f0");
         b.set_property("foreColor", "#ffffff");
         b.set_property("textFont/size", 10);

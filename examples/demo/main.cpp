@@ -26,13 +26,28 @@ int main(int argc, char** argv) {
     try {
         showcase::add_containers(screen, keep);
         showcase::add_buttons(screen, keep);
+        showcase::add_display(screen, keep);
         showcase::add_devices(screen, keep, simulated);
+        showcase::add_sensors(screen, keep, simulated);
+        for (auto& f : keep.after_build) f();
     } catch (const std::exception& e) {
         std::cerr << "showcase: " << e.what() << "\n";
         return 1;
     }
-    tavlo::tk::Timer stop;
-    if (exit_after > 0) stop = tavlo::tk::Timer(screen.session_ptr(), exit_after, [&] { screen.quit(); });
+    // Closing: stop the workers first, then let the loop serve what they had sent it.
+    tavlo::tk::Timer stop, grace;
+    auto shutdown = [&] {
+        for (auto& f : keep.at_exit) f();
+        keep.at_exit.clear();
+        grace = tavlo::tk::Timer(screen.session_ptr(), 300, [&] { screen.quit(); });
+    };
+    tavlo::tk::Command on_close(screen.session_ptr(), [&](tavlo::tk::Args) {
+        shutdown();
+        return tavlo::tk::Obj();
+    });
+    screen.session().call("wm", "protocol", ".", "WM_DELETE_WINDOW", on_close.name());
+    if (exit_after > 0) stop = tavlo::tk::Timer(screen.session_ptr(), exit_after, shutdown);
     screen.mainloop();
+    for (auto& f : keep.at_exit) f();
     return 0;
 }

@@ -19,6 +19,10 @@ namespace showcase {
 // Keeps every widget of the showcase alive for as long as the window runs.
 struct Keep {
     std::vector<std::shared_ptr<void>> items;
+    // Run in order once every section is built.
+    std::vector<std::function<void()>> after_build;
+    // Run once the event loop has ended: timers' workers keep the process alive until stopped.
+    std::vector<std::function<void()>> at_exit;
     template <class T, class... A>
     T& make(A&&... args) {
         auto p = std::make_shared<T>(std::forward<A>(args)...);
@@ -46,12 +50,14 @@ private:
     tavlo::tk::Timer timer_;
 };
 
-tavlo::AppButton& make_button(tavlo::Screen& screen, Keep& keep, const char* id, const char* colour,
+tavlo::AppButton& make_button(const tavlo::tk::Window& parent, Keep& keep, const char* id, const char* colour,
                               bool cut_corners, int width, int height, int x, int y, const char* text,
                               int z_index, const char* behind = "#f4f6fa");
 
 void add_containers(tavlo::Screen& screen, Keep& keep);
 void add_buttons(tavlo::Screen& screen, Keep& keep);
+void add_display(tavlo::Screen& screen, Keep& keep);
 void add_devices(tavlo::Screen& screen, Keep& keep, bool simulated);
+void add_sensors(tavlo::Screen& screen, Keep& keep, bool simulated);
 
 }  // namespace showcase
