@@ -10,11 +10,6 @@ namespace utils = shared::utils;
 
 namespace {
 
-const CanvasServices& services() {
-    static const CanvasServices s{utils::resource_path, utils::calculate_coords};
-    return s;
-}
-
 // The mean of the four radii, truncated toward zero (-1.25 gives -1).
 std::int64_t corner_radius(const Value& bl, const Value& br, const Value& tl, const Value& tr) {
     const double sum = value::as_double(bl) + value::as_double(br) + value::as_double(tl) + value::as_double(tr);
@@ -37,8 +32,8 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
                      const Value& height, const Value& type, const Value& pos_x, const Value& pos_y,
                      const Value& text, const Value& z_index, const Value& image_enabled, const Value& rowCol)
     : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())),
-      picture_(*this, services(), image_tk),
-      bg_picture_(*this, services(), bg_image_tk) {
+      picture_(*this, utils::canvas_services(), image_tk),
+      bg_picture_(*this, utils::canvas_services(), bg_image_tk) {
     session_->call("canvas", path_, "-width", width, "-height", height);
 
     this->id = id;
@@ -136,7 +131,7 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
             picture_.reload_for_entry(value::at(properties, "image"), e, v);
         }),
         entry("textFont", "textAlign", [this](const Value& v, const std::string&) {
-            align_text(*this, services(), btn_text, v, value::at(properties, "width"), value::at(properties, "height"));
+            align_text(*this, utils::canvas_services(), btn_text, v, value::at(properties, "width"), value::at(properties, "height"));
         }),
         other_entries("textFont", [this](const Value&, const std::string&) {
             session_->call(path_, "itemconfigure", btn_text, "-font", font_from_record(value::at(properties, "textFont")));

@@ -16,11 +16,6 @@ namespace utils = shared::utils;
 
 namespace {
 
-const CanvasServices& services() {
-    static const CanvasServices s{utils::resource_path, utils::calculate_coords};
-    return s;
-}
-
 // The size display_text draws with: six below the one asked for, whole numbers staying whole.
 Value minus_six(const Value& size) {
     if (size.is_number_integer() || size.is_boolean())
@@ -35,7 +30,7 @@ AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_col
                    const Value& pos_y, const Value& width, const Value& height, const Value& rowCol)
     : tk::Window(win.session_ptr(), holder::new_canvas_path(win)),
       btn_frame(session_, holder::frame_of(path_)),
-      picture_(*this, services(), image_tk) {
+      picture_(*this, utils::canvas_services(), image_tk) {
     holder::create(*session_, btn_frame.path(), path_, utils::rgba_to_rgb(back_color), pos_x, pos_y, width,
                    height);
     this->id = id;
@@ -71,7 +66,7 @@ AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_col
             picture_.apply_image_entry(value::at(properties, "image"), e, v);
         }),
         entry("textFont", "textAlign", [this](const Value& v, const std::string&) {
-            align_text(*this, services(), btn_text, v, value::at(properties, "width"), value::at(properties, "height"));
+            align_text(*this, utils::canvas_services(), btn_text, v, value::at(properties, "width"), value::at(properties, "height"));
         }),
         other_entries("textFont", [this](const Value&, const std::string&) {
             session_->call(path_, "itemconfigure", btn_text, "-font", font_from_record(value::at(properties, "textFont")));

@@ -9,23 +9,14 @@ namespace tavlo {
 
 namespace utils = shared::utils;
 
-namespace {
-
-const CanvasServices& services() {
-    static const CanvasServices s{utils::resource_path, utils::calculate_coords};
-    return s;
-}
-
-}  // namespace
-
 AppPictureBox::AppPictureBox(const tk::Window& frame, const Value& id, const Value& back_color,
                              const Value& fore_color, const Value& font_color_opacity, const Value& bgImageName,
                              const Value& pos_x, const Value& pos_y, const Value& type, const Value& width,
                              const Value& height, const Value& zIndex, const Value& rowCol)
     : tk::Window(frame.session_ptr(), holder::new_canvas_path(frame)),
       btn_frame(session_, holder::frame_of(path_)),
-      picture_(*this, services(), image_tk),
-      bg_picture_(*this, services(), bg_image_tk) {
+      picture_(*this, utils::canvas_services(), image_tk),
+      bg_picture_(*this, utils::canvas_services(), bg_image_tk) {
     holder::create(*session_, btn_frame.path(), path_, utils::rgba_to_rgb(back_color), pos_x, pos_y, width,
                    height);
     this->id = id;
