@@ -2,8 +2,10 @@
 
 #include "tavlo/errors.h"
 
+#include "resample.h"
+
+#include <png.h>
 #include <stb/stb_image.h>
-#include <stb/stb_image_resize.h>
 #include <turbojpeg.h>
 
 #include <cerrno>
@@ -40,9 +42,12 @@ bool is_jpeg(const std::vector<unsigned char>& b) {
     return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
 
+bool is_png(const std::vector<unsigned char>& b) {
+    return b.size() >= 8 && png_sig_cmp(b.data(), 0, 8) == 0;
+}
+
 struct Decoded {
     int width = 0, height = 0, channels = 0;  // channels 3 (RGB) or 4 (RGBA)
-    bool alpha = false;
     std::vector<unsigned char> pixels;
 };
 
@@ -71,7 +76,6 @@ bool decode_jpeg(const std::vector<unsigned char>& bytes, int want_w, int want_h
         out.width = dw;
         out.height = dh;
         out.channels = 3;
-        out.alpha = false;
         out.pixels.resize(static_cast<std::size_t>(dw) * dh * 3);
         // A warning (a slightly damaged stream) still leaves a whole picture, as libjpeg shows it.
         ok = tjDecompress2(tj, data, size, out.pixels.data(), dw, 0, dh, TJPF_RGB, 0) == 0 ||
@@ -81,19 +85,42 @@ bool decode_jpeg(const std::vector<unsigned char>& bytes, int want_w, int want_h
     return ok;
 }
 
+// libpng with zlib's inflate, which is several times faster than stb's own. False when
+// libpng refuses the file (stb then gets its turn and gives the reason).
+bool decode_png(const std::vector<unsigned char>& bytes, Decoded& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    if (image.width == 0 || image.height == 0 ||
+        static_cast<long long>(image.width) * image.height > max_pixels) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.channels = 4;
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
 Decoded decode_bytes(const std::string& path, const std::vector<unsigned char>& bytes, int want_w,
                      int want_h, JpegDecode jpeg) {
     Decoded d;
     if (is_jpeg(bytes) &&
         decode_jpeg(bytes, jpeg == JpegDecode::scaled ? want_w : 0, jpeg == JpegDecode::scaled ? want_h : 0, d))
         return d;
+    if (is_png(bytes) && decode_png(bytes, d)) return d;
     int w = 0, h = 0, n = 0;
     unsigned char* p = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!p) fail(path, stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
     d.width = w;
     d.height = h;
     d.channels = 4;
-    d.alpha = n == 2 || n == 4;
     d.pixels.assign(p, p + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(p);
     return d;
@@ -139,13 +166,8 @@ Image load(const std::string& path, int width, int height, JpegDecode jpeg) {
     Decoded d = decode_bytes(path, read_file(path), width, height, jpeg);
     if (d.width == width && d.height == height) return to_rgba(std::move(d));
 
-    Decoded scaled{width, height, d.channels, d.alpha, {}};
-    scaled.pixels.resize(static_cast<std::size_t>(width) * height * d.channels);
-    const int ok = stbir_resize_uint8_generic(
-        d.pixels.data(), d.width, d.height, 0, scaled.pixels.data(), width, height, 0, d.channels,
-        d.alpha ? 3 : STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
-        STBIR_COLORSPACE_LINEAR, nullptr);
-    if (!ok) fail(path, "cannot scale to " + std::to_string(width) + "x" + std::to_string(height));
+    Decoded scaled{width, height, d.channels, {}};
+    scaled.pixels = resample(d.pixels.data(), d.width, d.height, d.channels, width, height);
     return to_rgba(std::move(scaled));
 }
 
