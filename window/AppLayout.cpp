@@ -25,13 +25,8 @@ void AppLayout::display() {
 
 void AppLayout::process_set_property(const std::string& property_name, const Value& value,
                                      const Value& /*sub_property*/) {
-    if (property_name == "width") {
-        session_->call(path_, "configure", "-width", value);
-    } else if (property_name == "height") {
-        session_->call(path_, "configure", "-height", value);
-    } else if (property_name == "back_color") {
-        session_->call(path_, "configure", "-bg", value);
-    } else if (property_name == "pos_x") {
+    if (tk::configure_frame_option(*session_, path_, property_name, value)) return;
+    if (property_name == "pos_x") {
         store("posX", value);
         session_->call("place", path_, "-x", value);
     } else if (property_name == "pos_y") {

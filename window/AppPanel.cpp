@@ -43,13 +43,7 @@ void AppPanel::display() { place_from_attributes(); }
 
 void AppPanel::process_set_property(const std::string& property_name, const Value& value,
                                     const Value& /*sub_property*/) {
-    if (property_name == "width") {
-        session_->call(path_, "configure", "-width", value);
-    } else if (property_name == "height") {
-        session_->call(path_, "configure", "-height", value);
-    } else if (property_name == "back_color") {
-        session_->call(path_, "configure", "-bg", value);
-    }
+    tk::configure_frame_option(*session_, path_, property_name, value);
 
     if (attribute("rowCol").is_null()) {
         place_from_attributes();

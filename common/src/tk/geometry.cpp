@@ -13,6 +13,13 @@ void place_or_grid(Session& s, const std::string& path, const Value& x, const Va
     s.call("grid", path, "-column", column, "-row", row);
 }
 
+bool configure_frame_option(Session& s, const std::string& path, const std::string& name, const Value& value) {
+    const char* option = name == "width" ? "-width" : name == "height" ? "-height" : name == "back_color" ? "-bg" : nullptr;
+    if (!option) return false;
+    s.call(path, "configure", option, value);
+    return true;
+}
+
 Obj font_description(const Value& family, const Value& size, bool bold, bool italic) {
     return Obj::list({Obj(family), Obj(size), bold ? "bold" : "normal", italic ? "italic" : "roman"});
 }

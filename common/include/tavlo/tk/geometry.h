@@ -12,6 +12,10 @@ namespace tavlo::tk {
 void place_or_grid(Session& s, const std::string& path, const Value& x, const Value& y,
                    const Value& width, const Value& height, const Value& rowCol);
 
+// The frame options the containers act on by attribute name: "width", "height" and
+// "back_color" (as -bg, unconverted). False for any other name, which changes nothing.
+bool configure_frame_option(Session& s, const std::string& path, const std::string& name, const Value& value);
+
 // A Tk font description {family size weight slant}: no named font is created, so nothing
 // leaks and two widgets never share a font by accident. Tk refuses a fractional size.
 Obj font_description(const Value& family, const Value& size, bool bold, bool italic);
