@@ -7,7 +7,7 @@
 namespace showcase {
 
 void add_containers(tavlo::Screen& screen, Keep& keep) {
-    auto& header = keep.make<tavlo::AppPanel>(screen, "header", "rgba(32, 56, 100, 1)", 800, 48, "bar",
+    auto& header = keep.make<tavlo::AppPanel>(screen, "header", "rgba(32, 56, 100, 1)", 1280, 48, "bar",
                                               0, 0, "tavlo showcase", 1);
     auto& title = keep.make<tavlo::AppLayout>(header, "title", 300, 32, 12, 8);
     title.set_property("back_color", "#203864");

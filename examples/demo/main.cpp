@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     if (simulated) tavlo::gpio::use_simulated_board();
     tavlo::shared::utils::set_resources_dir(TAVLO_DEMO_RESOURCES);
 
-    tavlo::Screen screen("showcase", "tavlo showcase", 800, 480, "rgba(244, 246, 250, 1)");
+    tavlo::Screen screen("showcase", "tavlo showcase", 1280, 800, "rgba(244, 246, 250, 1)");
     showcase::Keep keep;
     try {
         showcase::add_containers(screen, keep);
