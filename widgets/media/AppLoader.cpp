@@ -1,6 +1,7 @@
 #include "tavlo/AppLoader.h"
 
 #include "tavlo/errors.h"
+#include "tavlo/zorder.h"
 
 #include <array>
 #include <cstdint>
@@ -118,5 +119,28 @@ std::unique_ptr<BaseLoader> create_loader(const tk::Window& frame, const Value& 
 }
 
 }  // namespace app_loader
+
+AppLoader::AppLoader(const tk::Window& frame, const Value& /*id*/, const Value& /*image_path*/,
+                     const Value& /*type*/, const Value& pos_x, const Value& pos_y, const Value& width,
+                     const Value& height, const Value& loader_type, const Value& zIndex, const Value& rowCol)
+    : frame(frame) {
+    loader = app_loader::create_loader(frame, loader_type, width, height, rowCol);
+    loader->pos_x = pos_x;
+    loader->pos_y = pos_y;
+    loader->width = width;
+    loader->height = height;
+    loader->rowCol = rowCol;
+    loader->start();
+    tk::Session& s = frame.session();
+    s.call(loader->path(), "configure", "-bg", s.call(frame.path(), "cget", "-bg"), "-highlightthickness", 0);
+    this->zIndex = zIndex;
+}
+
+void AppLoader::place(const tk::Options& options) {
+    loader->place(options);
+    set_zindex();
+}
+
+void AppLoader::set_zindex() { zorder::restack(loader->session(), loader->path(), zIndex); }
 
 }  // namespace tavlo

@@ -89,4 +89,27 @@ std::unique_ptr<BaseLoader> create_loader(const tk::Window& frame, const Value& 
 
 }  // namespace app_loader
 
+// The widget: a loader of the named style, started and placed (or gridded) at
+// construction on the container's background, restacked by the widget's `zIndex`.
+class AppLoader {
+public:
+    // `id`, `image_path` and `type` are not kept; `rowCol` (column, row) grids the canvas.
+    // An unknown `loader_type` is the factory's ValueError and nothing is made.
+    AppLoader(const tk::Window& frame, const Value& id, const Value& image_path, const Value& type,
+              const Value& pos_x, const Value& pos_y, const Value& width, const Value& height,
+              const Value& loader_type, const Value& zIndex, const Value& rowCol = nullptr);
+    AppLoader(const AppLoader&) = delete;
+    AppLoader& operator=(const AppLoader&) = delete;
+
+    // Places the canvas with exactly these options, then restacks it.
+    void place(const tk::Options& options);
+    // Restacks the canvas among the container's children. The canvas itself keeps no
+    // number, so other widgets' restacking moves it in their first pass only.
+    void set_zindex();
+
+    std::unique_ptr<app_loader::BaseLoader> loader;
+    tk::Window frame;  // the container
+    Value zIndex;
+};
+
 }  // namespace tavlo
