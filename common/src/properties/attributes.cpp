@@ -17,6 +17,11 @@ const Value& AttributeProperties::attribute(const std::string& name) const {
     throw MissingAttributeError("'" + class_name_ + "' object has no attribute '" + name + "'");
 }
 
+std::optional<Value> AttributeProperties::find_attribute(const std::string& name) const {
+    if (const Value* v = value::find(attributes_, name)) return *v;
+    return std::nullopt;
+}
+
 const Value& AttributeProperties::record(const std::string& name) const {
     const Value& v = attribute(name);
     if (!v.is_object())

@@ -5,6 +5,7 @@
 
 #include "tavlo/value.h"
 
+#include <optional>
 #include <string>
 
 namespace tavlo {
@@ -23,6 +24,8 @@ public:
     bool has_attribute(const std::string& name) const;
     // MissingAttributeError when the attribute was never stored.
     const Value& attribute(const std::string& name) const;
+    // A copy of the attribute, or nullopt when it was never stored (a z-order number).
+    std::optional<Value> find_attribute(const std::string& name) const;
     // All attributes in the order they were first stored.
     const Value& attributes() const { return attributes_; }
 
