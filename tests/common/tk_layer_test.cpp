@@ -86,6 +86,15 @@ TEST_F(TkLayer, ABindingReceivesThePointerPositionAndIsRemovedWithItsOwner) {
     EXPECT_EQ(ask("bind", ".f", "<Button-1>"), "");
 }
 
+TEST_F(TkLayer, ABindingOnAnEventWithoutPointerPositionRuns) {
+    ask("frame", ".f");
+    std::vector<std::string> destroyed;
+    tk::Binding b(screen->session_ptr(), ".f", "<Destroy>", [&](const tk::Event& e) { destroyed.push_back(e.widget); });
+    ask("destroy", ".f");
+    EXPECT_EQ(destroyed, std::vector<std::string>{".f"});
+    EXPECT_TRUE(background_errors.empty());
+}
+
 TEST_F(TkLayer, VariablesHoldTheirValueForTk) {
     tk::Variable v(screen->session_ptr(), tk::Obj(false));
     ask("checkbutton", ".cb", "-variable", v.name());

@@ -131,12 +131,12 @@ void Timer::cancel() {
 Binding::Binding(std::shared_ptr<Session> session, std::string path, std::string sequence,
                  std::function<void(const Event&)> fn)
     : session_(std::move(session)), path_(std::move(path)), sequence_(std::move(sequence)) {
-    Tcl_Interp* interp = session_->interp();
-    command_ = Command(session_, [fn = std::move(fn), interp](Args args) {
+    command_ = Command(session_, [fn = std::move(fn)](Args args) {
         Event e;
         if (args.size() >= 3) {
-            e.x = static_cast<int>(Obj(args[0]).to_int(interp));
-            e.y = static_cast<int>(Obj(args[1]).to_int(interp));
+            // Events without a pointer position (<Destroy>, <Configure>) give "??": 0 then.
+            if (Tcl_GetIntFromObj(nullptr, args[0], &e.x) != TCL_OK) e.x = 0;
+            if (Tcl_GetIntFromObj(nullptr, args[1], &e.y) != TCL_OK) e.y = 0;
             e.widget = Obj(args[2]).str();
         }
         fn(e);
