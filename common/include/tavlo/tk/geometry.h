@@ -32,6 +32,9 @@ bool configure_frame_option(Session& s, const std::string& path, const std::stri
 // A Tk font description {family size weight slant}: no named font is created, so nothing
 // leaks and two widgets never share a font by accident. Tk refuses a fractional size.
 Obj font_description(const Value& family, const Value& size, bool bold, bool italic);
+// The size the display steps of text widgets use: six below the size asked for, whole
+// numbers staying whole, no lower bound. Anything but a number is a TypeError.
+Value display_font_size(const Value& size);
 
 // The size option of a window or canvas in whole pixels, as Tk reads the distance.
 int pixels(Session& s, const std::string& path, const Obj& distance);
