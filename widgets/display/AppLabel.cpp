@@ -4,6 +4,7 @@
 #include "tavlo/holder_frame.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_rules.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,7 +19,7 @@ AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_col
                    const Value& pos_y, const Value& width, const Value& height, const Value& rowCol)
     : tk::Window(win.session_ptr(), holder::new_canvas_path(win)),
       btn_frame(session_, holder::frame_of(path_)),
-      picture_(*this, utils::canvas_services(), image_tk) {
+      picture_(*this, image_tk) {
     holder::create(*session_, btn_frame.path(), path_, utils::rgba_to_rgb(back_color), pos_x, pos_y, width,
                    height);
     this->id = id;
@@ -42,25 +43,15 @@ AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_col
     btn_img = picture_.create(0, 0);
     btn_text = session_->call(path_, "create", "text", 0, 0).str();
 
-    auto rules = holder::rules(*session_, btn_frame.path(), path_, properties);
-    rules.insert(rules.end(), {
+    set_rules(join_rules({holder::rules(*session_, btn_frame.path(), path_, properties), {
         plain("text", [this](const Value& v, const std::string&) {
             session_->call(path_, "itemconfigure", btn_text, "-text", value::text(v));
         }),
         plain("foreColor", [this](const Value& v, const std::string&) {
             session_->call(path_, "itemconfigure", btn_text, "-fill", v);
         }),
-        other_entries("image", [this](const Value& v, const std::string& e) {
-            picture_.apply_image_entry(value::at(properties, "image"), e, v);
-        }),
-        entry("textFont", "textAlign", [this](const Value& v, const std::string&) {
-            align_text(*this, utils::canvas_services(), btn_text, v, value::at(properties, "width"), value::at(properties, "height"));
-        }),
-        other_entries("textFont", [this](const Value&, const std::string&) {
-            session_->call(path_, "itemconfigure", btn_text, "-font", font_from_record(value::at(properties, "textFont")));
-        }),
-    });
-    set_rules(std::move(rules));
+        image_record_rule(picture_, properties),
+    }, text_font_rules(*this, btn_text, properties)}));
 }
 
 void AppLabel::display_text(const Value& text, const Value& coords, const Value& font_family, const Value& font_size,

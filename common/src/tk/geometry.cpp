@@ -15,6 +15,19 @@ void place_or_grid(Session& s, const std::string& path, const Value& x, const Va
     s.call("grid", path, "-column", column, "-row", row);
 }
 
+void append_options(std::vector<Obj>& words, const Options& options) {
+    for (const auto& [name, v] : options) {
+        words.emplace_back("-" + name);
+        words.emplace_back(v);
+    }
+}
+
+void place(Session& s, const std::string& path, const Options& options) {
+    std::vector<Obj> words{"place", path};
+    append_options(words, options);
+    s.eval(words);
+}
+
 bool configure_frame_option(Session& s, const std::string& path, const std::string& name, const Value& value) {
     const char* option = name == "width" ? "-width" : name == "height" ? "-height" : name == "back_color" ? "-bg" : nullptr;
     if (!option) return false;

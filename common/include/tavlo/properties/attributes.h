@@ -22,10 +22,10 @@ public:
                                       const Value& sub_property = nullptr) = 0;
 
     bool has_attribute(const std::string& name) const;
+    // The attribute's value, or nullopt when it was never stored.
+    std::optional<Value> stored(const std::string& name) const;
     // MissingAttributeError when the attribute was never stored.
     const Value& attribute(const std::string& name) const;
-    // A copy of the attribute, or nullopt when it was never stored (a z-order number).
-    std::optional<Value> find_attribute(const std::string& name) const;
     // All attributes in the order they were first stored.
     const Value& attributes() const { return attributes_; }
 

@@ -4,7 +4,20 @@
 #include "tavlo/tk/session.h"
 #include "tavlo/value.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace tavlo::tk {
+
+// Tk options by name without "-" ("x", "relwidth", "width", ...), in the order given.
+using Options = std::vector<std::pair<std::string, Value>>;
+
+// The words "-name value ..." appended to a command.
+void append_options(std::vector<Obj>& words, const Options& options);
+
+// Places the window with exactly these options; Tk refuses what it does not know.
+void place(Session& s, const std::string& path, const Options& options);
 
 // Without a grid cell the window is placed at (x, y) with the given size; with one, it is
 // gridded at column rowCol[0], row rowCol[1] and nothing else. A cell with fewer than two
