@@ -61,5 +61,6 @@ void add_devices(tavlo::Screen& screen, Keep& keep, bool simulated);
 void add_sensors(tavlo::Screen& screen, Keep& keep, bool simulated);
 void add_range(tavlo::Screen& screen, Keep& keep);
 void add_loaders(tavlo::Screen& screen, Keep& keep);
+void add_entry(tavlo::Screen& screen, Keep& keep);
 
 }  // namespace showcase
