@@ -284,6 +284,29 @@ int bgerror_proc(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
 }
 }  // namespace
 
+namespace {
+// Tk unloads a font when its last user lets it go and loads it again for the next. Every
+// canvas text item starts with the default font before it is given its own, so without a
+// lasting use each label would make Tk load the default font anew. The use is held by the
+// root window and given back as it is destroyed, while Tk's fonts still exist.
+void release_kept_font(ClientData font, XEvent* event) {
+    if (event->type == DestroyNotify) Tk_FreeFont(static_cast<Tk_Font>(font));
+}
+
+void keep_default_font(Tcl_Interp* interp) {
+    Tk_Window root = Tk_MainWindow(interp);
+    Tcl_Obj* name = Tcl_NewStringObj("TkDefaultFont", -1);
+    Tcl_IncrRefCount(name);
+    Tk_Font font = Tk_AllocFontFromObj(interp, root, name);
+    Tcl_DecrRefCount(name);
+    if (!font) {
+        Tcl_ResetResult(interp);  // only slower without it
+        return;
+    }
+    Tk_CreateEventHandler(root, StructureNotifyMask, release_kept_font, font);
+}
+}  // namespace
+
 Session::Session() {
     std::call_once(tcl_once, [] { Tcl_FindExecutable(nullptr); });
     thread_ = Tcl_GetCurrentThread();
@@ -295,6 +318,7 @@ Session::Session() {
     }
     Tcl_CreateObjCommand(interp_, "::tavlo::bgerror", bgerror_proc, nullptr, nullptr);
     call("interp", "bgerror", "", "::tavlo::bgerror");
+    keep_default_font(interp_);
 }
 
 Session::~Session() {
