@@ -8,10 +8,14 @@
 #include <stb/stb_image.h>
 #include <turbojpeg.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
 
 namespace tavlo::pictures {
 
@@ -177,10 +181,53 @@ Image load(const std::string& path, int width, int height, JpegDecode jpeg) {
     return to_rgba(std::move(scaled));
 }
 
+namespace {
+
+// Photos shared within a session: one per file (as it is on disk now) and size, alive while
+// a widget shows it. A file changed on disk has another key, so it is loaded again.
+struct PhotoKey {
+    const tk::Session* session;
+    std::string path;
+    int width, height;
+    std::uint64_t device, inode;
+    std::int64_t size, mtime_ns;
+    auto operator<=>(const PhotoKey&) const = default;
+};
+
+std::mutex photos_mutex;
+std::map<PhotoKey, tk::Photo::Weak> photos;  // under photos_mutex
+
+// The file's identity and version; false when it cannot be had (loading then says why).
+bool file_key(const std::string& path, PhotoKey& key) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    key.device = st.st_dev;
+    key.inode = st.st_ino;
+    key.size = st.st_size;
+    key.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+}  // namespace
+
 tk::Photo load_photo(const std::shared_ptr<tk::Session>& session, const std::string& path,
                      const Value& width, const Value& height) {
-    const Image img = load(path, whole_pixels(path, width), whole_pixels(path, height));
-    return tk::Photo(session, img.width, img.height, img.rgba.data());
+    PhotoKey key{session.get(), path, whole_pixels(path, width), whole_pixels(path, height), 0, 0, 0, 0};
+    const bool shareable = file_key(path, key);
+    if (shareable) {
+        std::lock_guard lock(photos_mutex);
+        const auto found = photos.find(key);
+        if (found != photos.end())
+            if (tk::Photo photo = found->second.lock()) return photo;
+    }
+    const Image img = load(path, key.width, key.height);
+    tk::Photo photo(session, img.width, img.height, img.rgba.data());
+    if (shareable) {
+        std::lock_guard lock(photos_mutex);
+        std::erase_if(photos, [](const auto& entry) { return entry.second.expired(); });
+        photos.insert_or_assign(std::move(key), photo.weak());
+    }
+    return photo;
 }
 
 }  // namespace tavlo::pictures

@@ -32,7 +32,10 @@ Image load(const std::string& path, int width, int height, JpegDecode jpeg = Jpe
 // The file at its own size.
 Image decode(const std::string& path);
 
-// As load(), with the size as the application gave it, made into a Tk photo.
+// As load(), with the size as the application gave it, made into a Tk photo. Within a
+// session one photo serves every caller of the same file at the same size, until the last
+// handle on it goes; a file changed on disk since is loaded anew. The photo may thus be
+// shown by other widgets too: whoever draws into it through Tk copies it first.
 tk::Photo load_photo(const std::shared_ptr<tk::Session>& session, const std::string& path,
                      const Value& width, const Value& height);
 

@@ -6,10 +6,29 @@
 
 namespace tavlo::tk {
 
-Photo::Photo(std::shared_ptr<Session> session, int width, int height, const std::uint8_t* rgba)
-    : session_(std::move(session)), width_(width), height_(height) {
-    name_ = session_->call("image", "create", "photo", "-width", width, "-height", height).str();
-    Tk_PhotoHandle handle = Tk_FindPhoto(session_->interp(), name_.c_str());
+// The Tk photo itself, deleted from Tk with the last handle.
+struct PhotoImage {
+    std::shared_ptr<Session> session;
+    std::string name;
+    int width = 0, height = 0;
+
+    PhotoImage(std::shared_ptr<Session> s, int w, int h) : session(std::move(s)), width(w), height(h) {}
+    PhotoImage(const PhotoImage&) = delete;
+    PhotoImage& operator=(const PhotoImage&) = delete;
+    ~PhotoImage() {
+        if (name.empty()) return;
+        try {
+            session->call("image", "delete", name);
+        } catch (const Error&) {
+        }
+    }
+};
+
+Photo::Photo(std::shared_ptr<Session> session, int width, int height, const std::uint8_t* rgba) {
+    auto image = std::make_shared<PhotoImage>(std::move(session), width, height);
+    Session& s = *image->session;
+    image->name = s.call("image", "create", "photo", "-width", width, "-height", height).str();
+    Tk_PhotoHandle handle = Tk_FindPhoto(s.interp(), image->name.c_str());
     Tk_PhotoImageBlock block{};
     block.pixelPtr = const_cast<unsigned char*>(rgba);
     block.width = width;
@@ -20,41 +39,23 @@ Photo::Photo(std::shared_ptr<Session> session, int width, int height, const std:
     block.offset[1] = 1;
     block.offset[2] = 2;
     block.offset[3] = 3;
-    if (!handle || Tk_PhotoPutBlock(session_->interp(), handle, &block, 0, 0, width, height,
-                                    TK_PHOTO_COMPOSITE_SET) != TCL_OK) {
-        const std::string message = Tcl_GetStringResult(session_->interp());
-        release();
-        throw ToolkitError("cannot fill photo image: " + message);
-    }
+    if (!handle || Tk_PhotoPutBlock(s.interp(), handle, &block, 0, 0, width, height, TK_PHOTO_COMPOSITE_SET) != TCL_OK)
+        throw ToolkitError("cannot fill photo image: " + std::string(Tcl_GetStringResult(s.interp())));
+    image_ = std::move(image);
 }
 
-Photo::Photo(Photo&& o) noexcept
-    : session_(std::move(o.session_)), name_(std::move(o.name_)), width_(o.width_), height_(o.height_) {
-    o.name_.clear();
+const std::string& Photo::name() const {
+    static const std::string none;
+    return image_ ? image_->name : none;
 }
 
-Photo& Photo::operator=(Photo&& o) noexcept {
-    if (this != &o) {
-        release();
-        session_ = std::move(o.session_);
-        name_ = std::move(o.name_);
-        width_ = o.width_;
-        height_ = o.height_;
-        o.name_.clear();
-    }
-    return *this;
-}
+int Photo::width() const { return image_ ? image_->width : 0; }
+int Photo::height() const { return image_ ? image_->height : 0; }
 
-Photo::~Photo() { release(); }
-
-void Photo::release() {
-    if (session_ && !name_.empty()) {
-        try {
-            session_->call("image", "delete", name_);
-        } catch (const Error&) {
-        }
-    }
-    name_.clear();
+Photo::Weak Photo::weak() const {
+    Weak w;
+    w.image_ = image_;
+    return w;
 }
 
 }  // namespace tavlo::tk

@@ -70,7 +70,9 @@ public:
     std::int64_t radius = 0;
     std::string btn, bg_image, btn_img, btn_text;  // canvas item identifiers
 
-    tk::Photo image_tk, bg_image_tk;  // the photos the two picture items show
+    // The photos the two picture items show. Other widgets showing the same file at the same
+    // size share them: copy one (`image create photo` and `copy`) before drawing into it.
+    tk::Photo image_tk, bg_image_tk;
     Value img_name, img_width, img_height, img_coords, img_anchor;  // last display_image arguments
     Value bg_img_name, bg_img_width, bg_img_height;                 // last display_bg_image arguments
 

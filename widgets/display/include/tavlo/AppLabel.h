@@ -41,7 +41,9 @@ public:
     tk::Window btn_frame;  // the holder frame; path() is the canvas inside it
     Value id, rowCol;
     std::string btn_img, btn_text;  // canvas item identifiers
-    tk::Photo image_tk;             // the photo the picture item shows
+    // The photo the picture item shows. Other widgets showing the same file at the same size
+    // share it: copy it (`image create photo` and `copy`) before drawing into it.
+    tk::Photo image_tk;
 
 private:
     PictureItem picture_;

@@ -46,7 +46,9 @@ public:
     Value id, back_color, fore_color, pos_x, pos_y, type, width, height, bgImageName, font_color_opacity, zIndex,
         rowCol;
     std::string bg_image, btn_img;  // canvas item identifiers
-    tk::Photo image_tk, bg_image_tk;  // the photos the two picture items show
+    // The photos the two picture items show. Other widgets showing the same file at the same
+    // size share them: copy one (`image create photo` and `copy`) before drawing into it.
+    tk::Photo image_tk, bg_image_tk;
 
 private:
     PictureItem picture_, bg_picture_;
