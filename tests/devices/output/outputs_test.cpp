@@ -97,6 +97,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {"setup_output"}, "write 1", "write 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// BCM 0 to 8 are pulled up after reset: an output set up there must not start its device.
+TEST_F(SimulatedBoardTest, OutputsOnPinsPulledUpAfterResetComeUpLow) {
+    const std::pair<const char*, std::function<void(int)>> outputs[] = {
+        {"active buzzer", [](int p) { tavlo::AppKy012Sensor{p}; }},
+        {"stepper pulse", [](int p) { tavlo::AppStepperMotor(p, p + 1); }},
+        {"stepper enable", [](int p) { tavlo::AppStepperMotor(p + 1, p + 2, p); }},
+    };
+    int pin = 0;
+    for (const auto& [name, make] : outputs) {
+        SCOPED_TRACE(name);
+        for (int p = pin; p < pin + 3; ++p) board.drive(p, gpio::HIGH);
+        make(pin);
+        EXPECT_EQ(board.level(pin), gpio::LOW);
+        pin += 3;
+    }
+}
+
 TEST_F(SimulatedBoardTest, ASwitchedOutputOnAPinOffTheHeaderFailsToConstruct) {
     EXPECT_THROW(tavlo::AppKy019Sensor(40), tavlo::GpioError);
     EXPECT_THROW(tavlo::AppKy034Sensor(-1), tavlo::GpioError);
