@@ -4,6 +4,10 @@
 #include "tavlo/tk/session.h"
 #include "tavlo/value.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace tavlo::tk {
 
 // Without a grid cell the window is placed at (x, y) with the given size; with one, it is
@@ -22,5 +26,10 @@ Obj font_description(const Value& family, const Value& size, bool bold, bool ita
 
 // The size option of a window or canvas in whole pixels, as Tk reads the distance.
 int pixels(Session& s, const std::string& path, const Obj& distance);
+
+// Geometry options as a caller hands them on, names without the leading "-": {"x", 10}.
+using GeometryOptions = std::vector<std::pair<std::string, Value>>;
+// `manager` ("place", "pack" or "grid") of the window with exactly these options.
+void manage(Session& s, const char* manager, const std::string& path, const GeometryOptions& options);
 
 }  // namespace tavlo::tk
