@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         showcase::add_devices(screen, keep, simulated);
         showcase::add_sensors(screen, keep, simulated);
         showcase::add_date_video(screen, keep);
+        showcase::add_range(screen, keep);
         for (auto& f : keep.after_build) f();
     } catch (const std::exception& e) {
         std::cerr << "showcase: " << e.what() << "\n";

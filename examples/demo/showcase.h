@@ -60,5 +60,6 @@ void add_display(tavlo::Screen& screen, Keep& keep);
 void add_devices(tavlo::Screen& screen, Keep& keep, bool simulated);
 void add_sensors(tavlo::Screen& screen, Keep& keep, bool simulated);
 void add_date_video(tavlo::Screen& screen, Keep& keep);
+void add_range(tavlo::Screen& screen, Keep& keep);
 
 }  // namespace showcase

@@ -86,12 +86,16 @@ TEST_F(TkLayer, ABindingReceivesThePointerPositionAndIsRemovedWithItsOwner) {
     EXPECT_EQ(ask("bind", ".f", "<Button-1>"), "");
 }
 
-TEST_F(TkLayer, ABindingOnAnEventWithoutPointerPositionRuns) {
-    ask("frame", ".f");
+TEST_F(TkLayer, ABindingToAnEventWithoutAPositionRunsWithZeros) {
+    ask("frame", ".gone");
     std::vector<std::string> destroyed;
-    tk::Binding b(screen->session_ptr(), ".f", "<Destroy>", [&](const tk::Event& e) { destroyed.push_back(e.widget); });
-    ask("destroy", ".f");
-    EXPECT_EQ(destroyed, std::vector<std::string>{".f"});
+    tk::Binding b(screen->session_ptr(), ".gone", "<Destroy>", [&](const tk::Event& e) {
+        EXPECT_EQ(e.x, 0);
+        EXPECT_EQ(e.y, 0);
+        destroyed.push_back(e.widget);
+    });
+    ask("destroy", ".gone");
+    EXPECT_EQ(destroyed, (std::vector<std::string>{".gone"}));
     EXPECT_TRUE(background_errors.empty());
 }
 

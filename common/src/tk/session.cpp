@@ -132,11 +132,15 @@ Binding::Binding(std::shared_ptr<Session> session, std::string path, std::string
                  std::function<void(const Event&)> fn)
     : session_(std::move(session)), path_(std::move(path)), sequence_(std::move(sequence)) {
     command_ = Command(session_, [fn = std::move(fn)](Args args) {
+        // Events without a pointer position (<Destroy>, <Configure>...) give "??": 0 then.
+        auto coordinate = [](Tcl_Obj* o) {
+            int n = 0;
+            return Tcl_GetIntFromObj(nullptr, o, &n) == TCL_OK ? n : 0;
+        };
         Event e;
         if (args.size() >= 3) {
-            // Events without a pointer position (<Destroy>, <Configure>) give "??": 0 then.
-            if (Tcl_GetIntFromObj(nullptr, args[0], &e.x) != TCL_OK) e.x = 0;
-            if (Tcl_GetIntFromObj(nullptr, args[1], &e.y) != TCL_OK) e.y = 0;
+            e.x = coordinate(args[0]);
+            e.y = coordinate(args[1]);
             e.widget = Obj(args[2]).str();
         }
         fn(e);
