@@ -71,6 +71,8 @@ std::string literal(const std::string& text) {
     return out;
 }
 
+constexpr double text_mm = 3.75;
+
 struct Range {
     double lo = 0, hi = 1;
 };
@@ -245,7 +247,10 @@ void draw(const Pie& pie) {
 void render_page(const Figure& fig, const Layout& l) {
     const int w = fig.width(), h = fig.height();
     plscol0a(15, 0, 0, 0, 1.0);  // text and frame
-    plschr(0, 1.0);
+    // Text and ticks keep their size in pixels whatever the figure's (PLplot's default
+    // scales them with the page): 3.75 mm here is a 10 point font at 100 dpi.
+    plschr(text_mm, 1.0);
+    plsmaj(1.7, 1.0);
     plvpor(l.left, l.right, l.bottom, l.top);
     plwind(l.x.lo, l.x.hi, l.y.lo, l.y.hi);
     for (const Artist& a : fig.axes().artists()) {
@@ -266,7 +271,7 @@ void render_page(const Figure& fig, const Layout& l) {
         plcol0(15);
         plvpor(0, 1, 0, 1);
         plwind(0, 1, 0, 1);
-        plschr(0, 1.2);
+        plschr(text_mm, 1.2);
         plmtex("t", -1.5, 0.5, 0.5, literal(fig.title()).c_str());
     }
 }
