@@ -59,5 +59,6 @@ void add_buttons(tavlo::Screen& screen, Keep& keep);
 void add_display(tavlo::Screen& screen, Keep& keep);
 void add_devices(tavlo::Screen& screen, Keep& keep, bool simulated);
 void add_sensors(tavlo::Screen& screen, Keep& keep, bool simulated);
+void add_charts(tavlo::Screen& screen, Keep& keep);
 
 }  // namespace showcase
