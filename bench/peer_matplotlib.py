@@ -20,7 +20,6 @@ LINE = """{"type": "line", "data": [14, 15.5, 17, 21, 19, 22.5, 24, 23, 20, 18],
     "xAxisLabel": "Hour", "yAxisLabel": "Degrees", "showXAxisLabel": True, "showYAxisLabel": True}"""
 PIE = """{"type": "pie", "data": [{"value": 45}, {"value": 30}, {"value": 15},
     {"value": 10}], "xAxisLabel": "", "yAxisLabel": "", "showXAxisLabel": False, "showYAxisLabel": False}"""
-MIN_SECONDS = 1.0
 
 
 def chart(root, text, x, y):
@@ -52,17 +51,6 @@ def window():
     root.update()
 
 
-def per_run_ms(fn):
-    fn()  # warm up
-    runs, start = 0, time.perf_counter()
-    while True:
-        fn()
-        runs += 1
-        elapsed = time.perf_counter() - start
-        if elapsed >= MIN_SECONDS and runs >= 5:
-            return elapsed * 1000.0 / runs
-
-
 def process_ms(command):
     start = time.perf_counter()
     subprocess.run(command, check=True)
@@ -80,6 +68,8 @@ def compare(build, cpp_json, runs):
     rows = [("WindowWithLineAndPieToFirstFrame", statistics.median(mine), statistics.median(theirs))]
 
     import tkinter as tk
+
+    from peer_tk_pillow import per_run_ms
 
     root = tk.Tk()
     root.geometry("1280x800+0+0")
