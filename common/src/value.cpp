@@ -161,6 +161,22 @@ Value floor_divide(const Value& a, const Value& b) {
     return std::floor(x / as_double(b));
 }
 
+Value add(const Value& a, const Value& b) {
+    const double x = as_double(a), y = as_double(b);
+    if (is_whole(a) && is_whole(b)) {
+        std::int64_t sum;
+        if (__builtin_add_overflow(as_int(a), as_int(b), &sum))
+            throw ValueError("integer addition result too large: " + text(a) + " + " + text(b));
+        return sum;
+    }
+    return x + y;
+}
+
+const Value& bounded(const Value& v, const Value& lo, const Value& hi) {
+    const Value& capped = compare(hi, v) < 0 ? hi : v;
+    return compare(lo, capped) > 0 ? lo : capped;
+}
+
 std::int64_t truncate(const Value& v) {
     if (is_whole(v)) return as_int(v);
     const double d = std::trunc(as_double(v));

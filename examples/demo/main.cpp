@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         showcase::add_display(screen, keep);
         showcase::add_devices(screen, keep, simulated);
         showcase::add_sensors(screen, keep, simulated);
+        showcase::add_range(screen, keep);
         showcase::add_charts(screen, keep);
         for (auto& f : keep.after_build) f();
     } catch (const std::exception& e) {

@@ -59,6 +59,7 @@ void add_buttons(tavlo::Screen& screen, Keep& keep);
 void add_display(tavlo::Screen& screen, Keep& keep);
 void add_devices(tavlo::Screen& screen, Keep& keep, bool simulated);
 void add_sensors(tavlo::Screen& screen, Keep& keep, bool simulated);
+void add_range(tavlo::Screen& screen, Keep& keep);
 void add_charts(tavlo::Screen& screen, Keep& keep);
 
 }  // namespace showcase

@@ -47,6 +47,26 @@ TEST(Division, TrueAndFloorDivisionKeepTheirKinds) {
     EXPECT_THROW(v::floor_divide(min, -1), tavlo::ValueError);
 }
 
+TEST(Addition, KeepsWholeNumbersWholeAndRefusesTheRest) {
+    EXPECT_EQ(v::add(110, 10), Value(120));
+    EXPECT_TRUE(v::add(110, 10).is_number_integer());
+    EXPECT_EQ(v::add(95.5, 10), Value(105.5));
+    EXPECT_TRUE(v::add(90.0, 10).is_number_float());
+    EXPECT_EQ(v::add(0, -10), Value(-10));
+    EXPECT_THROW(v::add("1", 2), tavlo::TypeError);
+    EXPECT_THROW(v::add(1, nullptr), tavlo::TypeError);
+    EXPECT_THROW(v::add(std::numeric_limits<std::int64_t>::max(), 1), tavlo::ValueError);
+}
+
+TEST(Bounds, UpperBoundFirstSoTheLowerWinsWhenTheyCross) {
+    EXPECT_EQ(v::bounded(130, 0, 100), Value(100));
+    EXPECT_EQ(v::bounded(-5, 0, 100), Value(0));
+    EXPECT_EQ(v::bounded(50.5, 0, 100), Value(50.5));
+    EXPECT_EQ(v::bounded(50, 80, 20), Value(80));
+    EXPECT_EQ(v::bounded(10, 80, 20), Value(80));
+    EXPECT_THROW(v::bounded("50", 0, 100), tavlo::TypeError);
+}
+
 TEST(Truncation, GoesTowardZero) {
     EXPECT_EQ(v::truncate(3.75), 3);
     EXPECT_EQ(v::truncate(-1.5), -1);

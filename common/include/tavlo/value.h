@@ -36,6 +36,14 @@ double as_double(const Value& v);  // numbers and truth values; TypeError otherw
 Value true_divide(const Value& a, const Value& b);
 Value floor_divide(const Value& a, const Value& b);
 
+// Sum of two numbers, whole numbers staying whole; TypeError for anything else, ValueError
+// when the whole sum does not fit in 64 bits.
+Value add(const Value& a, const Value& b);
+
+// The value held within [lo, hi], the upper bound applied first (so lo wins when it lies
+// above hi); compared as z-order numbers are.
+const Value& bounded(const Value& v, const Value& lo, const Value& hi);
+
 // Truncation toward zero of a number to a whole number (-1.5 gives -1).
 std::int64_t truncate(const Value& v);
 
