@@ -63,5 +63,6 @@ void add_date_video(tavlo::Screen& screen, Keep& keep);
 void add_range(tavlo::Screen& screen, Keep& keep);
 void add_loaders(tavlo::Screen& screen, Keep& keep);
 void add_entry(tavlo::Screen& screen, Keep& keep);
+void add_charts(tavlo::Screen& screen, Keep& keep);
 
 }  // namespace showcase
