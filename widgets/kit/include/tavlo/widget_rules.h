@@ -11,15 +11,10 @@
 #include "tavlo/value.h"
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace tavlo {
-
-// A widget's table made of several: the tables one after the other, in order (the map
-// applies the first rule that matches).
-std::vector<OneLevelPropertyMap::Rule> join_rules(std::initializer_list<std::vector<OneLevelPropertyMap::Rule>> tables);
 
 // "textFont" of a text item on a canvas: "textAlign" aligns `text_item` within the map's
 // "width" x "height" (align_text); every other entry is font_rule on the item's font.
