@@ -15,18 +15,6 @@ namespace tavlo {
 
 namespace utils = shared::utils;
 
-namespace {
-
-// The size display_text draws with: six below the one asked for, whole numbers staying whole.
-Value minus_six(const Value& size) {
-    if (size.is_number_integer() || size.is_boolean())
-        return (size.is_boolean() ? std::int64_t(size.get<bool>()) : size.get<std::int64_t>()) - 6;
-    if (size.is_number()) return value::as_double(size) - 6;
-    throw TypeError("a font size is a number, not " + value::kind_name(size) + " " + value::repr(size));
-}
-
-}  // namespace
-
 AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_color, const Value& pos_x,
                    const Value& pos_y, const Value& width, const Value& height, const Value& rowCol)
     : tk::Window(win.session_ptr(), holder::new_canvas_path(win)),
@@ -70,7 +58,7 @@ void AppLabel::display_text(const Value& text, const Value& coords, const Value&
                             const Value& color, const Value& is_bold, const Value& is_italic, const Value& anchor,
                             const Value& text_align) {
     // Everything that can be refused is settled before the map changes.
-    const Value size = minus_six(font_size);
+    const Value size = tk::display_font_size(font_size);
     const tk::Obj font = tk::font_description(font_family, size, value::truthy(is_bold), value::truthy(is_italic));
     session_->call("font", "actual", font);
     const auto [x, y] = value::unpack_pair(coords);

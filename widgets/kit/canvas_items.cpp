@@ -119,9 +119,12 @@ void align_text(const tk::Window& canvas, const std::string& item, const Value& 
 }
 
 tk::Obj font_from_record(const Value& font_record) {
-    return tk::font_description(value::at(font_record, "family"), value::at(font_record, "size"),
-                                value::truthy(value::at(font_record, "bold")),
-                                value::truthy(value::at(font_record, "italic")));
+    // One entry at a time, so a record lacking several names the first of them.
+    const Value& family = value::at(font_record, "family");
+    const Value& size = value::at(font_record, "size");
+    const bool bold = value::truthy(value::at(font_record, "bold"));
+    const bool italic = value::truthy(value::at(font_record, "italic"));
+    return tk::font_description(family, size, bold, italic);
 }
 
 }  // namespace tavlo

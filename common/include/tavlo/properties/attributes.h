@@ -7,6 +7,7 @@
 #include "tavlo/properties/rules.h"
 #include "tavlo/value.h"
 
+#include <optional>
 #include <string>
 
 namespace tavlo {
@@ -26,6 +27,8 @@ public:
     }
 
     bool has_attribute(const std::string& name) const;
+    // The attribute's value, or nullopt when it was never stored.
+    std::optional<Value> stored(const std::string& name) const;
     // MissingAttributeError when the attribute was never stored.
     const Value& attribute(const std::string& name) const;
     // All attributes in the order they were first stored.

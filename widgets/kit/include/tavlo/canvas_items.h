@@ -79,8 +79,8 @@ Value font_record(const Value& bold, const Value& italic, const Value& size, con
 // The font record a widget starts with: "Arial" at 12, neither bold nor italic, no alignment.
 inline Value initial_font_record() { return font_record(false, false, 12, "Arial", ""); }
 
-// A font description made wholly from a font record: "family", "size", "bold" and "italic"
-// (MissingKeyError for any of them missing).
+// A font description made wholly from a font record: "family", "size", "bold" and "italic",
+// read in that order (MissingKeyError naming the first of them missing).
 tk::Obj font_from_record(const Value& font_record);
 
 }  // namespace tavlo
