@@ -28,7 +28,7 @@ void add_entry(tavlo::Screen& screen, Keep& keep) {
     };
     caption("name_caption", "Name", 26);
     auto& name = text_box("name", nullptr, 44);
-    name.display_textbox("Ada Lovelace", Value::array({0, 0}), "Helvetica", 17, "#202020", false, false);
+    name.display_textbox("Greenhouse 2", Value::array({0, 0}), "Helvetica", 17, "#202020", false, false);
 
     caption("password_caption", "Password (masked)", 78);
     auto& password = text_box("password", "\u2022", 96);
