@@ -6,7 +6,9 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <unordered_map>
 
 namespace tavlo::tk {
 
@@ -284,6 +286,16 @@ int bgerror_proc(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
 }
 }  // namespace
 
+// The constant words, found by where their text lives and checked against it, so a buffer
+// whose text changed gets a new word. Kept with the interpreter, freed as it is deleted.
+struct Session::Words {
+    std::unordered_map<const char*, Obj> by_address;
+};
+
+namespace {
+void delete_words(ClientData words, Tcl_Interp*) { delete static_cast<Session::Words*>(words); }
+}  // namespace
+
 namespace {
 // Tk unloads a font when its last user lets it go and loads it again for the next. Every
 // canvas text item starts with the default font before it is given its own, so without a
@@ -317,6 +329,8 @@ Session::Session() {
         throw ToolkitError(message);
     }
     Tcl_CreateObjCommand(interp_, "::tavlo::bgerror", bgerror_proc, nullptr, nullptr);
+    words_ = new Words;
+    Tcl_SetAssocData(interp_, "tavlo::words", delete_words, words_);
     call("interp", "bgerror", "", "::tavlo::bgerror");
     keep_default_font(interp_);
 }
@@ -331,12 +345,26 @@ Session::~Session() {
 }
 
 Obj Session::eval(std::span<const Obj> words) {
-    std::vector<Tcl_Obj*> raw;
-    raw.reserve(words.size());
-    for (const auto& o : words) raw.push_back(o.get());
-    if (Tcl_EvalObjv(interp_, static_cast<int>(raw.size()), raw.data(), TCL_EVAL_GLOBAL) != TCL_OK)
+    // Most commands have a handful of words: no allocation for those.
+    constexpr std::size_t few = 16;
+    Tcl_Obj* on_stack[few];
+    std::vector<Tcl_Obj*> on_heap;
+    Tcl_Obj** raw = on_stack;
+    if (words.size() > few) {
+        on_heap.resize(words.size());
+        raw = on_heap.data();
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) raw[i] = words[i].get();
+    if (Tcl_EvalObjv(interp_, static_cast<int>(words.size()), raw, TCL_EVAL_GLOBAL) != TCL_OK)
         throw ToolkitError(Tcl_GetStringResult(interp_));
     return Obj(Tcl_GetObjResult(interp_));
+}
+
+Obj Session::constant_word(const char* text) {
+    if (!words_) return Obj(text);
+    Obj& word = words_->by_address[text];
+    if (std::strcmp(Tcl_GetString(word.get()), text) != 0) word = Obj(text);
+    return word;
 }
 
 std::string Session::unique_name(std::string_view prefix) {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tavlo::tk {
@@ -93,9 +94,11 @@ public:
     // Runs one Tk command; Tk's refusal is a ToolkitError carrying the Tcl result text.
     Obj eval(std::span<const Obj> words);
     Obj eval(const std::vector<Obj>& words) { return eval(std::span<const Obj>(words)); }
+    // Words written as constant character arrays (command names, options) are made once per
+    // session and reused, so Tcl and Tk keep what they looked up for them.
     template <class... A>
     Obj call(A&&... words) {
-        const Obj objs[] = {Obj(std::forward<A>(words))...};
+        const Obj objs[] = {word(std::forward<A>(words))...};
         return eval(std::span<const Obj>(objs, sizeof...(A)));
     }
 
@@ -122,10 +125,22 @@ public:
     static void report_background_error(const std::string& message);
 
     struct Pending;
+    struct Words;
 
 private:
     Session();
     void cancel_pending();
+
+    template <class T>
+    Obj word(T&& w) {
+        using Plain = std::remove_reference_t<T>;
+        if constexpr (std::is_array_v<Plain> && std::is_same_v<std::remove_extent_t<Plain>, const char>)
+            return constant_word(w);
+        else
+            return Obj(std::forward<T>(w));
+    }
+    Obj constant_word(const char* text);
+    Words* words_ = nullptr;  // belongs to the interpreter, which deletes it
 
     Tcl_Interp* interp_ = nullptr;
     Tcl_ThreadId thread_;

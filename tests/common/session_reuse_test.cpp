@@ -46,3 +46,29 @@ TEST_F(KeptFont, ClosingTheWindowBeforeTheSessionEndsIsClean) {
     screen = std::make_unique<tavlo::Screen>("again", "Again", 200, 100, "rgba(0, 0, 0, 1)");
     EXPECT_EQ(default_font_users(screen->interp()), 2);
 }
+
+namespace {
+
+// A constant array at one address whose text differs from call to call.
+__attribute__((noinline)) void title_from(tk::Session& s, char c) {
+    const char text[] = {'T', c, '\0'};
+    s.call("wm", "title", ".", text);
+}
+
+}  // namespace
+
+using ConstantWords = tavlo::testing::ScreenTest;
+
+// Constant words are made once and reused: a word is still what its text says now.
+TEST_F(ConstantWords, AReusedWordIsTheTextOfTheCallItIsIn) {
+    for (const char c : {'a', 'b', 'c'}) {
+        title_from(tk(), c);
+        EXPECT_EQ(ask("wm", "title", "."), std::string("T") + c);
+    }
+    // A command deleted and made again under the name its word was found by.
+    tk().call("proc", "probe", "", "return one");
+    EXPECT_EQ(ask("probe"), "one");
+    tk().call("rename", "probe", "");
+    tk().call("proc", "probe", "", "return two");
+    EXPECT_EQ(ask("probe"), "two");
+}
