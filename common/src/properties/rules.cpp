@@ -23,6 +23,9 @@ void PropertyRules::apply_rules(const std::string& property_name, const Value& v
 
 std::vector<PropertyRules::Rule> join_rules(std::initializer_list<std::vector<PropertyRules::Rule>> tables) {
     std::vector<PropertyRules::Rule> joined;
+    std::size_t count = 0;
+    for (const auto& table : tables) count += table.size();
+    joined.reserve(count);  // every widget keeps its table: no room left over
     for (const auto& table : tables) joined.insert(joined.end(), table.begin(), table.end());
     return joined;
 }

@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <unordered_map>
 
 namespace tavlo::tk {
@@ -37,7 +36,9 @@ void Session::report_background_error(const std::string& message) {
         h(message);
         return;
     }
-    std::cerr << "background error: " << message << std::endl;
+    // stdio, not iostreams: the stream set-up alone costs every process half a megabyte.
+    std::fprintf(stderr, "background error: %s\n", message.c_str());
+    std::fflush(stderr);
 }
 
 // ---------------------------------------------------------------- commands
