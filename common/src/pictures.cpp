@@ -8,6 +8,7 @@
 #include <stb/stb_image.h>
 #include <turbojpeg.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -117,6 +118,41 @@ bool decode_png(const std::vector<unsigned char>& bytes, Decoded& out) {
     }
     return true;
 }
+
+// stb decodes only the rarer formats (GIF, BMP, TGA, PNM): its library is loaded the first
+// time one is met, so a process showing PNG and JPEG pictures never maps it. These stand in
+// for stb's own functions of the same names.
+struct Stb {
+    decltype(&::stbi_load_from_memory) load = nullptr;
+    decltype(&::stbi_failure_reason) reason = nullptr;
+    decltype(&::stbi_image_free) free = nullptr;
+    std::string missing;  // why the library could not be loaded
+};
+
+const Stb& stb() {
+    static const Stb loaded = [] {
+        Stb s;
+        void* lib = ::dlopen("libstb.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (lib) {
+            s.load = reinterpret_cast<decltype(s.load)>(::dlsym(lib, "stbi_load_from_memory"));
+            s.reason = reinterpret_cast<decltype(s.reason)>(::dlsym(lib, "stbi_failure_reason"));
+            s.free = reinterpret_cast<decltype(s.free)>(::dlsym(lib, "stbi_image_free"));
+        }
+        if (!s.load || !s.reason || !s.free) {
+            const char* why = ::dlerror();
+            s = Stb{};
+            s.missing = std::string("the decoder of this format is not available: ") + (why ? why : "libstb.so.0");
+        }
+        return s;
+    }();
+    return loaded;
+}
+
+stbi_uc* stbi_load_from_memory(const stbi_uc* buffer, int len, int* x, int* y, int* comp, int req_comp) {
+    return stb().load ? stb().load(buffer, len, x, y, comp, req_comp) : nullptr;
+}
+const char* stbi_failure_reason() { return stb().reason ? stb().reason() : stb().missing.c_str(); }
+void stbi_image_free(void* pixels) { stb().free(pixels); }
 
 Decoded decode_bytes(const std::string& path, const std::vector<unsigned char>& bytes, int want_w,
                      int want_h, JpegDecode jpeg) {
