@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -45,18 +46,21 @@ BENCHMARK(JpegPhoto1920x1080To200FullDecode)->Unit(benchmark::kMillisecond);
 void PngPhoto256To64(benchmark::State& state) { photo(state, png, 64, tavlo::pictures::JpegDecode::scaled); }
 BENCHMARK(PngPhoto256To64)->Unit(benchmark::kMillisecond);
 
-// Construct a button with its text and show a 256x256 picture on it at 32x32.
+// Construct a button with its text, show a 256x256 picture on it at 32x32, and destroy it,
+// all timed as the peer times them. Another photo stays alive throughout, on both sides:
+// otherwise every iteration would mostly measure Tk rebuilding its colour table after its
+// only photo went. No photo of this picture outlives an iteration, so each one loads it.
 void ButtonWithTextAndPicture(benchmark::State& state) {
     auto& s = screen();
     tavlo::shared::utils::set_resources_dir(dir);
+    const std::uint8_t pixel[4] = {0, 0, 0, 255};
+    const tavlo::tk::Photo kept(s.session_ptr(), 1, 1, pixel);
     for (auto _ : state) {
         tavlo::AppButton b(s, "b", "rgba(0, 120, 215, 1)", "rgba(255, 255, 255, 1)", 0, "rgba(0, 0, 0, 1)", 8, 8,
                            8, 8, true, "", "", "", "Helvetica", "Center", false, 160, 48, "push", 10, 10, "Start",
                            1, false);
         b.display_image("icon-256.png", 32, 32, tavlo::Value::array({0, 0}), "center", "Left");
-        state.PauseTiming();
         s.session().call("destroy", b.path());
-        state.ResumeTiming();
     }
 }
 BENCHMARK(ButtonWithTextAndPicture)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
     peer_tk_pillow.py PICTURES_DIR [--cpp BENCH_JSON]
 
 Times each case and prints milliseconds per run; given the JSON output of bench_pictures,
-prints the library's times beside them and the ratio peer / library.
+prints the library's times beside them and the ratio peer / library. The JPEG case uses
+Pillow's draft mode, its reduced-scale decode, beside the library's scaled decode; the
+full-decode case compares both full decodes.
 """
 import argparse
 import json
@@ -81,8 +83,16 @@ def main():
     root = tk.Tk()
     root.geometry("800x480+0+0")
 
-    def photo(path, size):
-        return lambda: ImageTk.PhotoImage(Image.open(path).resize((size, size)))
+    def photo(path, size, draft=False):
+        def make():
+            image = Image.open(path)
+            if draft:  # Pillow's own reduced-scale JPEG decode, as the library's scaled one
+                image.draft("RGB", (size, size))
+            return ImageTk.PhotoImage(image.resize((size, size)))
+        return make
+
+    # As on the library's side, another photo stays alive throughout.
+    kept = tk.PhotoImage(width=1, height=1)
 
     def button():
         b = PeerButton(root, "#0078d7", "#ffffff", 8, 160, 48, 10, 10, "Start", "Helvetica")
@@ -90,10 +100,12 @@ def main():
         b.destroy()
 
     peer = {
-        "JpegPhoto1920x1080To200": per_run_ms(photo(jpeg, 200)),
+        "JpegPhoto1920x1080To200": per_run_ms(photo(jpeg, 200, draft=True)),
+        "JpegPhoto1920x1080To200FullDecode": per_run_ms(photo(jpeg, 200)),
         "PngPhoto256To64": per_run_ms(photo(png, 64)),
         "ButtonWithTextAndPicture": per_run_ms(button),
     }
+    del kept
     root.destroy()
 
     cpp = {}
