@@ -5,7 +5,6 @@
 #include "tavlo/AppNumericUpDown.h"
 #include "tavlo/errors.h"
 
-#include <functional>
 #include <memory>
 
 using tavlo::AppNumericUpDown;
@@ -28,20 +27,6 @@ protected:
         return tk().call(s.path(), "cget", name).to_double(tk().interp());
     }
     std::string shown(const AppNumericUpDown& s) { return ask(s.path(), "get"); }
-    std::vector<std::string> children(const std::string& path) {
-        std::vector<std::string> out;
-        for (const auto& o : tk().call("winfo", "children", path).elements(tk().interp())) out.push_back(o.str());
-        return out;
-    }
-    template <class E>
-    std::string message_of(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const E& e) {
-            return e.what();
-        }
-        return "";
-    }
     static Value constructor_entries() {
         return Value::parse(R"({"id": "count", "width": 120, "height": 30, "backColor": "#ffffff",
                                 "posX": 30, "posY": 40, "foreColor": "#102030"})");
