@@ -50,4 +50,13 @@ int pixels(Session& s, const std::string& path, const Obj& distance) {
     return static_cast<int>(s.call("winfo", "pixels", path, distance).to_int(s.interp()));
 }
 
+void manage(Session& s, const char* manager, const std::string& path, const GeometryOptions& options) {
+    std::vector<Obj> words = {manager, path};
+    for (const auto& [name, value] : options) {
+        words.emplace_back("-" + name);
+        words.emplace_back(value);
+    }
+    s.eval(words);
+}
+
 }  // namespace tavlo::tk

@@ -39,4 +39,9 @@ Value display_font_size(const Value& size);
 // The size option of a window or canvas in whole pixels, as Tk reads the distance.
 int pixels(Session& s, const std::string& path, const Obj& distance);
 
+// Geometry options as a caller hands them on, names without the leading "-": {"x", 10}.
+using GeometryOptions = std::vector<std::pair<std::string, Value>>;
+// `manager` ("place", "pack" or "grid") of the window with exactly these options.
+void manage(Session& s, const char* manager, const std::string& path, const GeometryOptions& options);
+
 }  // namespace tavlo::tk

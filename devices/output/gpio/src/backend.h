@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavlo::gpio::detail {
@@ -31,6 +32,14 @@ public:
 // Header pins in BCM numbering, the same on every model.
 inline constexpr int FIRST_PIN = 0;
 inline constexpr int LAST_PIN = 27;
+
+// The level an output is set up at: low, unless start_low is not asked and the pin is an
+// output already (`driven` holds its level), which keeps what it drives. A pin coming from
+// an input never takes the level it read: a line pulled up after reset would switch its
+// device on at set-up.
+inline int level_at_output_setup(bool start_low, std::optional<int> driven) {
+    return !start_low && driven ? *driven : LOW;
+}
 
 // GpioError unless the pin is a header pin.
 void check_pin(int pin);

@@ -92,13 +92,11 @@ public:
 
     void setup_output(int pin, bool start_low) override {
         std::lock_guard lock(mutex_);
-        int level = LOW;
-        if (!start_low) {
-            // Keep the level the pin has: ask for the line as it is, then read it.
-            if (!lines_.count(pin)) request(pin, 0, std::nullopt, "set up");
-            level = get(pin);
-        }
-        configure(pin, GPIO_V2_LINE_FLAG_OUTPUT, level, "set up as an output");
+        // A new line is requested as an output at its level at once, never as an input first.
+        std::optional<int> driven;
+        auto it = lines_.find(pin);
+        if (!start_low && it != lines_.end() && (it->second.flags & GPIO_V2_LINE_FLAG_OUTPUT)) driven = get(pin);
+        configure(pin, GPIO_V2_LINE_FLAG_OUTPUT, level_at_output_setup(start_low, driven), "set up as an output");
     }
 
     void setup_input(int pin, Pull pull) override {

@@ -17,9 +17,9 @@ void SimBackend::record(int pin, PinAction action) {
 void SimBackend::setup_output(int pin, bool start_low) {
     std::lock_guard lock(mutex_);
     Pin& p = pins_[pin];
+    p.level = level_at_output_setup(start_low, p.output ? std::optional<int>(p.level) : std::nullopt);
     p.output = true;
     p.driven = false;
-    if (start_low) p.level = LOW;
     record(pin, {.kind = PinAction::Kind::SetupOutput, .start_low = start_low});
 }
 

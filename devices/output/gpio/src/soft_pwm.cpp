@@ -2,10 +2,9 @@
 
 #include "tavlo/print.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <exception>
 #include <string>
 
@@ -13,18 +12,13 @@ namespace tavlo::gpio::detail {
 
 namespace {
 
-constexpr std::int64_t NS = 1'000'000'000;
+using Clock = std::chrono::steady_clock;
 
-std::int64_t now_ns() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t{ts.tv_sec} * NS + ts.tv_nsec;
-}
+// Keeps the clock arithmetic in range for a frequency of almost nothing (about 11 days).
+constexpr double LONGEST_PERIOD_SEC = 1e6;
 
-void sleep_until_ns(std::int64_t t) {
-    timespec ts{static_cast<time_t>(t / NS), static_cast<long>(t % NS)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
+Clock::duration seconds(double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
 
 }  // namespace
@@ -45,32 +39,43 @@ void SoftPwm::start(double duty) {
 }
 
 void SoftPwm::change_frequency(double hz) {
-    std::lock_guard lock(mutex_);
-    hz_ = hz;
+    {
+        std::lock_guard lock(mutex_);
+        hz_ = hz;
+        ++frequency_changes_;
+    }
+    wake_.notify_all();
 }
 
 void SoftPwm::run() {
-    std::int64_t period_start = now_ns();
     try {
+        std::unique_lock lock(mutex_);
+        Clock::time_point period_start = Clock::now();
         for (;;) {
-            double hz, duty;
-            {
-                std::lock_guard lock(mutex_);
-                if (quit_) return;
-                hz = hz_;
-                duty = duty_;
+            if (quit_) return;
+            const std::uint64_t changes = frequency_changes_;
+            const Clock::duration period = std::max(Clock::duration(1), seconds(std::min(1.0 / hz_, LONGEST_PERIOD_SEC)));
+            const Clock::duration high(static_cast<Clock::rep>(static_cast<double>(period.count()) * duty_ / 100.0));
+            // One phase: the level written (without our lock, the setter may take others), then
+            // a wait to its end. True when a new frequency (or quitting) cut it short.
+            auto phase = [&](int level, Clock::time_point end) {
+                lock.unlock();
+                set_(level);
+                lock.lock();
+                return wake_.wait_until(lock, end, [&] { return quit_ || frequency_changes_ != changes; });
+            };
+            bool cut = false;
+            if (high > Clock::duration::zero()) cut = phase(1, period_start + high);
+            if (!cut && high < period) cut = phase(0, period_start + period);
+            if (cut) {
+                // A new frequency starts its own period at once.
+                period_start = Clock::now();
+                continue;
             }
-            auto period = static_cast<std::int64_t>(static_cast<double>(NS) / hz);
-            if (period < 1) period = 1;
-            auto high = static_cast<std::int64_t>(static_cast<double>(period) * duty / 100.0);
-            if (high > 0) set_(1);
-            if (high > 0 && high < period) sleep_until_ns(period_start + high);
-            if (high < period) set_(0);
             period_start += period;
             // After a long stall, restart the wave rather than racing through missed periods.
-            std::int64_t now = now_ns();
+            const Clock::time_point now = Clock::now();
             if (now - period_start > period) period_start = now;
-            sleep_until_ns(period_start);
         }
     } catch (const std::exception& e) {
         print_error_line(std::string("software PWM stopped: ") + e.what());

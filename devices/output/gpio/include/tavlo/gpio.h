@@ -55,7 +55,8 @@ void select_numbering(Numbering numbering);
 // What select_numbering chose, if it was called.
 std::optional<Numbering> selected_numbering();
 
-// Without start_low the pin keeps the level it had (low on a pin never driven before).
+// Without start_low a pin that is an output already keeps the level it drives; any other
+// pin comes up low, as with start_low (never at the level it read as an input).
 void setup_output(int pin, bool start_low = false);
 void setup_input(int pin, Pull pull = PULL_UP);
 
