@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         showcase::add_choice(screen, keep);
         showcase::add_loaders(screen, keep);
         showcase::add_entry(screen, keep);
+        showcase::add_charts(screen, keep);
         for (auto& f : keep.after_build) f();
     } catch (const std::exception& e) {
         std::cerr << "showcase: " << e.what() << "\n";

@@ -64,5 +64,6 @@ void add_range(tavlo::Screen& screen, Keep& keep);
 void add_choice(tavlo::Screen& screen, Keep& keep);
 void add_loaders(tavlo::Screen& screen, Keep& keep);
 void add_entry(tavlo::Screen& screen, Keep& keep);
+void add_charts(tavlo::Screen& screen, Keep& keep);
 
 }  // namespace showcase
