@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         showcase::add_sensors(screen, keep, simulated);
         showcase::add_date_video(screen, keep);
         showcase::add_range(screen, keep);
+        showcase::add_choice(screen, keep);
         showcase::add_loaders(screen, keep);
         showcase::add_entry(screen, keep);
         showcase::add_charts(screen, keep);

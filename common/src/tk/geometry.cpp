@@ -35,6 +35,16 @@ bool configure_frame_option(Session& s, const std::string& path, const std::stri
     return true;
 }
 
+std::vector<PropertyRules::Rule> frame_option_rules(Session& s, const std::string& path, PropertyRules::Handler then) {
+    std::vector<PropertyRules::Rule> rules;
+    for (const char* name : {"width", "height", "back_color"})
+        rules.push_back(PropertyRules::plain(name, [&s, path, name, then](const Value& v, const std::string&) {
+            configure_frame_option(s, path, name, v);
+            if (then) then(v, name);
+        }));
+    return rules;
+}
+
 Obj font_description(const Value& family, const Value& size, bool bold, bool italic) {
     return Obj::list({Obj(family), Obj(size), bold ? "bold" : "normal", italic ? "italic" : "roman"});
 }

@@ -27,8 +27,6 @@ public:
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    void process_set_property(const std::string& property_name, const Value& value) override;
-
     // Runs Tk's event loop until the window is destroyed (or quit() is called).
     void mainloop() { session_->mainloop(); }
     void quit() { session_->quit(); }

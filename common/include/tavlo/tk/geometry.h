@@ -1,6 +1,7 @@
 // Placement helpers shared by every widget: the grid-cell rule, fonts as descriptions.
 #pragma once
 
+#include "tavlo/properties/rules.h"
 #include "tavlo/tk/session.h"
 #include "tavlo/value.h"
 
@@ -28,6 +29,10 @@ void place_or_grid(Session& s, const std::string& path, const Value& x, const Va
 // The frame options the containers act on by attribute name: "width", "height" and
 // "back_color" (as -bg, unconverted). False for any other name, which changes nothing.
 bool configure_frame_option(Session& s, const std::string& path, const std::string& name, const Value& value);
+// The same names as rules for a container's table: each configures its frame option, then
+// runs `then` (when given) with the value and the name.
+std::vector<PropertyRules::Rule> frame_option_rules(Session& s, const std::string& path,
+                                                    PropertyRules::Handler then = {});
 
 // A Tk font description {family size weight slant}: no named font is created, so nothing
 // leaks and two widgets never share a font by accident. Tk refuses a fractional size.

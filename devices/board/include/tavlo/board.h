@@ -2,12 +2,13 @@
 //
 //   auto i2c = std::make_shared<tavlo::board::I2C>(tavlo::board::SCL, tavlo::board::SDA);
 //   auto spi = std::make_shared<tavlo::board::SPI>();
-//   auto cs  = tavlo::board::chip_select(tavlo::board::D5);
+//   auto cs  = tavlo::board::chip_select(tavlo::board::D5);   // <tavlo/board/chip_select.h>
 //
 // On a board the buses are Linux i2c-dev (/dev/i2c-1) and spidev (/dev/spidev0.0). Tests and
 // machines without them call use_simulated_buses() first (with tavlo::gpio's simulated board,
 // which carries the chip selects and the DHT11's line); without that call a missing bus
-// device is a BusError naming it, never a silent simulation.
+// device is a BusError naming it, never a silent simulation. This library needs no GPIO
+// library; the chip selects and the DHT11 live in tavlo_board_gpio, which does.
 #pragma once
 
 #include <cstddef>
@@ -77,10 +78,7 @@ public:
     virtual Pin pin() const = 0;
 };
 
-// A chip select on `pin`: a GPIO output (tavlo::gpio), driven high before it is returned.
-// GpioError naming the pin when the GPIO layer refuses it. With the simulated buses installed
-// the simulated GPIO board must be too: the line is wired through it to the simulated chips.
-std::shared_ptr<ChipSelect> chip_select(Pin pin);
+// A chip select driven through tavlo::gpio: chip_select() in <tavlo/board/chip_select.h>.
 
 // What actually moves bytes on an SPI bus: Linux spidev or the simulated bus.
 class SpiDevice {

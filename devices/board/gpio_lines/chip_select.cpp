@@ -3,6 +3,7 @@
 // layer was asked to do.
 #include "bus/internal.h"
 
+#include <tavlo/board/chip_select.h>
 #include <tavlo/board/simulated.h>
 #include <tavlo/errors.h>
 #include <tavlo/gpio.h>
