@@ -188,6 +188,25 @@ std::int64_t truncate(const Value& v) {
     return static_cast<std::int64_t>(d);
 }
 
+std::string_view strip(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string hex(std::int64_t n, std::size_t width) {
+    std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789abcdef"[magnitude % 16]);
+        magnitude /= 16;
+    } while (magnitude);
+    const std::size_t sign = n < 0 ? 1 : 0;
+    if (digits.size() + sign < width) digits.insert(0, width - digits.size() - sign, '0');
+    return n < 0 ? "-" + digits : digits;
+}
+
 int compare(const Value& a, const Value& b) {
     const bool an = a.is_number() || a.is_boolean();
     const bool bn = b.is_number() || b.is_boolean();

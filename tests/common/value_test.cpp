@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using tavlo::Value;
 namespace v = tavlo::value;
@@ -80,6 +81,20 @@ TEST(Truncation, GoesTowardZero) {
 TEST(Truncation, RefusesWhatNoWholeNumberHolds) {
     for (double d : {std::nan(""), HUGE_VAL, -HUGE_VAL, 0x1p63, 1e30, -1e30})
         EXPECT_THROW(v::truncate(d), tavlo::ValueError) << d;
+}
+
+TEST(HexText, ZeroFillsToTheWidthWithTheSignCountingTowardIt) {
+    const std::tuple<std::int64_t, std::size_t, const char*> cases[] = {
+        {0, 2, "00"},    {10, 2, "0a"},  {255, 2, "ff"}, {300, 2, "12c"}, {-5, 2, "-5"},
+        {-5, 3, "-05"},  {-26, 2, "-1a"}, {7, 0, "7"},   {std::numeric_limits<std::int64_t>::min(), 2, "-8000000000000000"},
+    };
+    for (const auto& [n, width, out] : cases) EXPECT_EQ(v::hex(n, width), out) << n << " " << width;
+}
+
+TEST(Strip, TakesBlanksOffBothEndsOnly) {
+    EXPECT_EQ(v::strip(" \t 12 \n\r\f\v"), "12");
+    EXPECT_EQ(v::strip(" a b "), "a b");
+    EXPECT_EQ(v::strip("   "), "");
 }
 
 TEST(Comparison, NumbersWithNumbersTextsWithTextsElseTypeError) {

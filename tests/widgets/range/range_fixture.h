@@ -43,16 +43,6 @@ protected:
                                                 a.text_font, a.value, a.minimum, a.maximum, a.width, a.height,
                                                 a.type, a.pos_x, a.pos_y, a.step, a.zIndex, a.rowCol);
     }
-    // The error a call ends in, by its message; empty when it succeeds.
-    template <class E, class F>
-    std::string message_of(F&& call) {
-        try {
-            call();
-        } catch (const E& e) {
-            return e.what();
-        }
-        return "";
-    }
 
     std::vector<std::unique_ptr<tk::Window>> frames;
 };
