@@ -64,7 +64,9 @@ public:
     std::string bg_image, btn_img;     // canvas item identifiers
     std::optional<tk::Variable> value;  // the newest check button's state, 1 or 0
     std::optional<tk::Window> checkbox;  // the newest check button
-    tk::Photo image_tk, bg_image_tk;    // the photos the two picture items show
+    // The photos the two picture items show. Other widgets showing the same file at the same
+    // size share them: copy one (`image create photo` and `copy`) before drawing into it.
+    tk::Photo image_tk, bg_image_tk;
 
 private:
     const tk::Variable& current_value() const;
