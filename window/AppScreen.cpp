@@ -28,6 +28,8 @@ Screen::Screen(const Value& id_, const Value& title_, const Value& width_, const
     properties["title"] = title;
 }
 
+Screen::~Screen() { session_->close(); }
+
 void Screen::apply_geometry(const Value& w, const Value& h) {
     geom_ = value::text(w) + "x" + value::text(h) + "+0+0";
     session_->call("wm", "geometry", path_, geom_);

@@ -26,6 +26,9 @@ public:
            const Value& back_color, const std::function<void()>& on_load_callback = {});
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
+    // Closes the session on this thread: its windows go, and whatever still holds the
+    // session (a widget, another thread) gets a ToolkitError from then on.
+    ~Screen() override;
 
     void process_set_property(const std::string& property_name, const Value& value) override;
 

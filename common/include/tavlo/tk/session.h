@@ -1,5 +1,7 @@
 // One Tcl interpreter with Tk, made by each Screen. Widgets hold the session, so it
 // outlives them. All calls go through Tcl_EvalObjv with one object per word.
+// The Screen closes the session when it goes: the interpreter is deleted on its own
+// thread, and every later call, from any thread, is a ToolkitError.
 #pragma once
 
 #include "tavlo/tk/obj.h"
@@ -9,7 +11,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -88,7 +89,14 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // Null once the session is closed.
     Tcl_Interp* interp() const { return interp_; }
+
+    // Deletes the interpreter and its windows; callers waiting in run_on_tk_thread get a
+    // ToolkitError. On another thread than the session's, the deletion is handed to that
+    // thread (Tcl refuses it anywhere else). Idempotent; the destructor closes too.
+    void close();
+    bool closed() const { return closed_.load(); }
 
     // Runs one Tk command; Tk's refusal is a ToolkitError carrying the Tcl result text.
     Obj eval(std::span<const Obj> words);
@@ -116,7 +124,8 @@ public:
     void run_on_tk_thread(std::function<void()> fn);
     bool on_tk_thread() const;
 
-    // Where background errors go; the default prints them on stderr. Replaceable (tests).
+    // Where background errors go (failed callbacks, X errors); the default prints them on
+    // stderr. Replaceable (tests). A handler that throws is reported on stderr and kept.
     using ErrorHandler = std::function<void(const std::string& message)>;
     static void set_background_error_handler(ErrorHandler handler);
     static void report_background_error(const std::string& message);
@@ -128,12 +137,12 @@ private:
     void cancel_pending();
 
     Tcl_Interp* interp_ = nullptr;
+    void* x_errors_ = nullptr;  // Tk's error handler token for the session's display
     Tcl_ThreadId thread_;
-    std::atomic<bool> loop_running_{false};
+    std::atomic<bool> loop_running_{false};  // changed under the waiting callers' lock
     std::atomic<bool> quit_{false};
+    std::atomic<bool> closed_{false};
     unsigned long counter_ = 0;
-    std::mutex pending_mutex_;
-    std::vector<std::shared_ptr<Pending>> pending_;
 };
 
 // A Tk window known to the library: its session and path name. Parents of widgets are
