@@ -374,7 +374,9 @@ void Session::close() {
 }
 
 Obj Session::eval(std::span<const Obj> words) {
-    if (!interp_) throw ToolkitError("the Tk session has ended");
+    if (closed_) throw ToolkitError("the Tk session has ended");
+    // Tcl's interpreters belong to one thread; another thread's call would corrupt it.
+    if (!on_tk_thread()) throw ToolkitError("Tk was called from another thread: use run_on_tk_thread");
     std::vector<Tcl_Obj*> raw;
     raw.reserve(words.size());
     for (const auto& o : words) raw.push_back(o.get());

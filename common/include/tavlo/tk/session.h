@@ -99,6 +99,7 @@ public:
     bool closed() const { return closed_.load(); }
 
     // Runs one Tk command; Tk's refusal is a ToolkitError carrying the Tcl result text.
+    // Only on the session's thread, and only while it is open (else a ToolkitError).
     Obj eval(std::span<const Obj> words);
     Obj eval(const std::vector<Obj>& words) { return eval(std::span<const Obj>(words)); }
     template <class... A>
