@@ -16,6 +16,8 @@ AppLayout::AppLayout(const tk::Window& root, const Value& layout_type, const Val
     store("posY", pos_y);
     store("rowCol", rowCol);
     tk::place_or_grid(*session_, path_, pos_x, pos_y, width, height, rowCol);
+    // No number of its own, but one stored later counts in a sibling's restack.
+    zorder_ = zorder::Registration(*session_, path_, [this] { return stored("zIndex"); });
 }
 
 void AppLayout::display() {

@@ -28,10 +28,7 @@ AppPanel::AppPanel(const tk::Window& frame, const Value& id, const Value& back_c
     for (const char* record : {"border", "image", "textFont", "chartOptions"}) store(record, Value::object());
     tk::place_or_grid(*session_, path_, attribute("pos_x"), attribute("pos_y"), attribute("width"),
                       attribute("height"), attribute("rowCol"));
-    zorder_ = zorder::Registration(*session_, path_, [this]() -> std::optional<Value> {
-        if (!has_attribute("zIndex")) return std::nullopt;
-        return attribute("zIndex");
-    });
+    zorder_ = zorder::Registration(*session_, path_, [this] { return stored("zIndex"); });
 }
 
 void AppPanel::place_from_attributes() {

@@ -20,13 +20,19 @@ namespace {
 // Past this, width * height * 4 no longer fits the int sizes Tk and the decoders use.
 constexpr long long max_pixels = 1LL << 28;
 
-[[noreturn]] void fail(const std::string& path, const std::string& reason) {
-    throw ImageError("cannot load picture \"" + path + "\": " + reason);
+std::string message(const std::string& path, const std::string& reason) {
+    return "cannot load picture \"" + path + "\": " + reason;
 }
+
+[[noreturn]] void fail(const std::string& path, const std::string& reason) { throw ImageError(message(path, reason)); }
 
 std::vector<unsigned char> read_file(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) fail(path, std::strerror(errno));
+    if (!f) {
+        const int error = errno;
+        if (error == ENOENT) throw FileNotFoundError(message(path, std::strerror(error)));
+        fail(path, std::strerror(error));
+    }
     std::vector<unsigned char> bytes;
     unsigned char buf[1 << 16];
     std::size_t n;

@@ -65,6 +65,9 @@ void restack(tk::Session& s, const std::string& path, const Value& own) {
     std::vector<Child> children;
     for (const auto& c : s.call("winfo", "children", parent).elements(interp)) {
         const std::string p = c.str();
+        // A toplevel (a dialog, a menu) stacks among the screen's windows, not its
+        // parent's children: lowering it would hide it behind the main window.
+        if (s.call("winfo", "toplevel", p).str() == p) continue;
         children.push_back({p, s.call("winfo", "y", p).to_int(interp)});
     }
     std::stable_sort(children.begin(), children.end(),

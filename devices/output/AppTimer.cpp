@@ -1,12 +1,12 @@
 #include "tavlo/AppTimer.h"
 
-#include "tavlo/pause.h"
 #include "tavlo/print.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,7 +22,7 @@ struct AppTimer::State {
     bool is_first = true;
     std::atomic<bool> is_on_loop{false};
     std::function<void()> callback;
-    // stop() wakes a one-shot wait through these.
+    // stop() wakes a wait of either mode through these.
     std::mutex mutex;
     std::condition_variable stopped;
 };
@@ -30,7 +30,7 @@ struct AppTimer::State {
 namespace {
 
 constexpr double LOOP_PAUSE_SEC = 0.2;
-// Beyond this a one-shot wait only ends by stop(); it also keeps the clock arithmetic in range.
+// Beyond this a wait only ends by stop(); it also keeps the clock arithmetic in range.
 constexpr double LONGEST_WAIT_SEC = 1e9;
 
 // Worker threads, joined when the process exits, as the main thread waits for non-daemon threads.
@@ -99,29 +99,48 @@ void AppTimer::run() {
     run(*state_);
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// `seconds` after `from`, or nullopt for a wait that only stop() ends.
+std::optional<Clock::time_point> after(Clock::time_point from, double seconds) {
+    if (seconds > LONGEST_WAIT_SEC) return std::nullopt;
+    return from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
+void AppTimer::wait_until(State& s, std::optional<std::chrono::steady_clock::time_point> deadline) {
+    std::unique_lock lock(s.mutex);
+    auto stopped = [&] { return s.is_stop.load(); };
+    if (deadline) s.stopped.wait_until(lock, *deadline, stopped);
+    else s.stopped.wait(lock, stopped);
+}
+
 void AppTimer::run(State& s) {
     if (s.is_on_loop) {
+        // Calls on deadlines interval_sec apart, so they do not drift by the callback's own time;
+        // one that overran its slot is followed at once. Without a positive interval, a pause.
+        std::optional<Clock::time_point> next = Clock::now();
         for (;;) {
             if (s.is_stop) {
                 print_line("");
                 return;
             }
             s.callback();
-            pause_seconds(LOOP_PAUSE_SEC);
+            const Clock::time_point now = Clock::now();
+            if (s.interval_sec > 0) {
+                next = next ? after(*next, s.interval_sec) : std::nullopt;
+                if (next && *next < now) next = now;
+            } else {
+                next = after(now, LOOP_PAUSE_SEC);
+            }
+            wait_until(s, next);
         }
     }
     // Until the interval has passed on the monotonic clock, or stop() is called, without spinning.
-    {
-        using namespace std::chrono;
-        std::unique_lock lock(s.mutex);
-        auto stopped = [&] { return s.is_stop.load(); };
-        if (s.interval_sec > LONGEST_WAIT_SEC)
-            s.stopped.wait(lock, stopped);
-        else if (s.interval_sec > 0)
-            s.stopped.wait_until(
-                lock, steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(s.interval_sec)),
-                stopped);
-    }
+    if (s.interval_sec > 0) wait_until(s, after(Clock::now(), s.interval_sec));
     s.callback();
 }
 

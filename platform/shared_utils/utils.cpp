@@ -150,9 +150,4 @@ std::string join_path(const std::string& dir, const std::string& name) {
 
 std::string resource_path(const std::string& name) { return join_path(resources_dir(), name); }
 
-const CanvasServices& canvas_services() {
-    static const CanvasServices services{resource_path, calculate_coords};
-    return services;
-}
-
 }  // namespace tavlo::shared::utils

@@ -83,14 +83,17 @@ TEST(Pictures, ScaledJpegDecodingGivesTheSamePictureAsTheFullDecode) {
     }
 }
 
-TEST(Pictures, UnreadableFilesAreImageErrorsNamingThePath) {
-    for (const std::string name : {"missing.png", "garbage.png", "icons"}) {
+TEST(Pictures, UnreadableFilesAreImageErrorsNamingThePathAndOnlyAMissingOneIsFileNotFound) {
+    const std::pair<std::string, bool> cases[] = {
+        {"missing.png", true}, {"icons/missing.gif", true}, {"garbage.png", false}, {"icons", false}};
+    for (const auto& [name, missing] : cases) {
         const std::string path = dir + "/" + name;
         try {
             pictures::load(path, 10, 10);
             ADD_FAILURE() << path << " loaded";
         } catch (const tavlo::ImageError& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_EQ(dynamic_cast<const tavlo::FileNotFoundError*>(&e) != nullptr, missing) << e.what();
         }
     }
 }

@@ -88,6 +88,19 @@ TEST_F(TkLayer, ABindingReceivesThePointerPositionAndIsRemovedWithItsOwner) {
     EXPECT_EQ(ask("bind", ".f", "<Button-1>"), "");
 }
 
+TEST_F(TkLayer, ABindingToAnEventWithoutAPositionRunsWithZeros) {
+    ask("frame", ".gone");
+    std::vector<std::string> destroyed;
+    tk::Binding b(screen->session_ptr(), ".gone", "<Destroy>", [&](const tk::Event& e) {
+        EXPECT_EQ(e.x, 0);
+        EXPECT_EQ(e.y, 0);
+        destroyed.push_back(e.widget);
+    });
+    ask("destroy", ".gone");
+    EXPECT_EQ(destroyed, (std::vector<std::string>{".gone"}));
+    EXPECT_TRUE(background_errors.empty());
+}
+
 TEST_F(TkLayer, VariablesHoldTheirValueForTk) {
     tk::Variable v(screen->session_ptr(), tk::Obj(false));
     ask("checkbutton", ".cb", "-variable", v.name());

@@ -3,6 +3,7 @@
 #include "tavlo/errors.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_rules.h"
 
 namespace tavlo {
 
@@ -32,8 +33,8 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
                      const Value& height, const Value& type, const Value& pos_x, const Value& pos_y,
                      const Value& text, const Value& z_index, const Value& image_enabled, const Value& rowCol)
     : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())),
-      picture_(*this, utils::canvas_services(), image_tk),
-      bg_picture_(*this, utils::canvas_services(), bg_image_tk) {
+      picture_(*this, image_tk),
+      bg_picture_(*this, bg_image_tk) {
     session_->call("canvas", path_, "-width", width, "-height", height);
 
     this->id = id;
@@ -104,7 +105,7 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
             session_->call(path_, "itemconfigure", item, option, v);
         };
     };
-    set_rules({
+    set_rules(join_rules({{
         plain("width", [this](const Value& v, const std::string&) {
             place_again("width", v);
             session_->call(path_, "configure", "-width", v);
@@ -119,24 +120,8 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
         plain("backColor", item_option(btn, "-fill")),
         plain("text", item_option(btn_text, "-text")),
         plain("foreColor", item_option(btn_text, "-fill")),
-        plain("background", [this](const Value& v, const std::string&) { bg_picture_.set_visible(v); }),
-        plain("bgImageName", [this](const Value& v, const std::string&) {
-            bg_picture_.reload(v, value::at(properties, "width"), value::at(properties, "height"));
-        }),
-        entry("image", "enabled", [this](const Value& v, const std::string&) { picture_.set_visible(v); }),
-        entry("image", "imageAlign", [this](const Value& v, const std::string&) {
-            picture_.align(v, image_entry("width"), image_entry("height"));
-        }),
-        other_entries("image", [this](const Value& v, const std::string& e) {
-            picture_.reload_for_entry(value::at(properties, "image"), e, v);
-        }),
-        entry("textFont", "textAlign", [this](const Value& v, const std::string&) {
-            align_text(*this, utils::canvas_services(), btn_text, v, value::at(properties, "width"), value::at(properties, "height"));
-        }),
-        other_entries("textFont", [this](const Value&, const std::string&) {
-            session_->call(path_, "itemconfigure", btn_text, "-font", font_from_record(value::at(properties, "textFont")));
-        }),
-    });
+    }, background_rules(bg_picture_, properties), image_rules(picture_, properties),
+       text_font_rules(*this, btn_text, properties)}));
     zorder_ = zorder::Registration(*session_, path_, [this] { return std::optional<Value>(zIndex); });
 }
 
@@ -202,7 +187,5 @@ void AppButton::place_again(const std::string& changed, const Value& value) {
     session_->call("place", path_, "-x", pick("posX"), "-y", pick("posY"), "-width", pick("width"), "-height",
                    pick("height"));
 }
-
-Value AppButton::image_entry(const char* entry) const { return value::at(value::at(properties, "image"), entry); }
 
 }  // namespace tavlo

@@ -4,6 +4,7 @@
 #include "tavlo/holder_frame.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_rules.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,23 +15,11 @@ namespace tavlo {
 
 namespace utils = shared::utils;
 
-namespace {
-
-// The size display_text draws with: six below the one asked for, whole numbers staying whole.
-Value minus_six(const Value& size) {
-    if (size.is_number_integer() || size.is_boolean())
-        return (size.is_boolean() ? std::int64_t(size.get<bool>()) : size.get<std::int64_t>()) - 6;
-    if (size.is_number()) return value::as_double(size) - 6;
-    throw TypeError("a font size is a number, not " + value::kind_name(size) + " " + value::repr(size));
-}
-
-}  // namespace
-
 AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_color, const Value& pos_x,
                    const Value& pos_y, const Value& width, const Value& height, const Value& rowCol)
     : tk::Window(win.session_ptr(), holder::new_canvas_path(win)),
       btn_frame(session_, holder::frame_of(path_)),
-      picture_(*this, utils::canvas_services(), image_tk) {
+      picture_(*this, image_tk) {
     holder::create(*session_, btn_frame.path(), path_, utils::rgba_to_rgb(back_color), pos_x, pos_y, width,
                    height);
     this->id = id;
@@ -54,32 +43,22 @@ AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_col
     btn_img = picture_.create(0, 0);
     btn_text = session_->call(path_, "create", "text", 0, 0).str();
 
-    auto rules = holder::rules(*session_, btn_frame.path(), path_, properties);
-    rules.insert(rules.end(), {
+    set_rules(join_rules({holder::rules(*session_, btn_frame.path(), path_, properties), {
         plain("text", [this](const Value& v, const std::string&) {
             session_->call(path_, "itemconfigure", btn_text, "-text", value::text(v));
         }),
         plain("foreColor", [this](const Value& v, const std::string&) {
             session_->call(path_, "itemconfigure", btn_text, "-fill", v);
         }),
-        other_entries("image", [this](const Value& v, const std::string& e) {
-            picture_.apply_image_entry(value::at(properties, "image"), e, v);
-        }),
-        entry("textFont", "textAlign", [this](const Value& v, const std::string&) {
-            align_text(*this, utils::canvas_services(), btn_text, v, value::at(properties, "width"), value::at(properties, "height"));
-        }),
-        other_entries("textFont", [this](const Value&, const std::string&) {
-            session_->call(path_, "itemconfigure", btn_text, "-font", font_from_record(value::at(properties, "textFont")));
-        }),
-    });
-    set_rules(std::move(rules));
+        image_record_rule(picture_, properties),
+    }, text_font_rules(*this, btn_text, properties)}));
 }
 
 void AppLabel::display_text(const Value& text, const Value& coords, const Value& font_family, const Value& font_size,
                             const Value& color, const Value& is_bold, const Value& is_italic, const Value& anchor,
                             const Value& text_align) {
     // Everything that can be refused is settled before the map changes.
-    const Value size = minus_six(font_size);
+    const Value size = tk::display_font_size(font_size);
     const tk::Obj font = tk::font_description(font_family, size, value::truthy(is_bold), value::truthy(is_italic));
     session_->call("font", "actual", font);
     const auto [x, y] = value::unpack_pair(coords);

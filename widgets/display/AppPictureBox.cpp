@@ -4,6 +4,7 @@
 #include "tavlo/print.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_rules.h"
 
 namespace tavlo {
 
@@ -15,8 +16,8 @@ AppPictureBox::AppPictureBox(const tk::Window& frame, const Value& id, const Val
                              const Value& height, const Value& zIndex, const Value& rowCol)
     : tk::Window(frame.session_ptr(), holder::new_canvas_path(frame)),
       btn_frame(session_, holder::frame_of(path_)),
-      picture_(*this, utils::canvas_services(), image_tk),
-      bg_picture_(*this, utils::canvas_services(), bg_image_tk) {
+      picture_(*this, image_tk),
+      bg_picture_(*this, bg_image_tk) {
     holder::create(*session_, btn_frame.path(), path_, utils::rgba_to_rgb(back_color), pos_x, pos_y, width,
                    height);
     this->id = id;
@@ -53,17 +54,8 @@ AppPictureBox::AppPictureBox(const tk::Window& frame, const Value& id, const Val
     properties["background"] = false;
     properties["bgImageName"] = "";
 
-    auto rules = holder::rules(*session_, btn_frame.path(), path_, properties);
-    rules.insert(rules.end(), {
-        plain("background", [this](const Value& v, const std::string&) { bg_picture_.set_visible(v); }),
-        plain("bgImageName", [this](const Value& v, const std::string&) {
-            bg_picture_.reload(v, value::at(properties, "width"), value::at(properties, "height"));
-        }),
-        other_entries("image", [this](const Value& v, const std::string& e) {
-            picture_.apply_image_entry(value::at(properties, "image"), e, v);
-        }),
-    });
-    set_rules(std::move(rules));
+    set_rules(join_rules({holder::rules(*session_, btn_frame.path(), path_, properties),
+                          background_rules(bg_picture_, properties), {image_record_rule(picture_, properties)}}));
     // The holder frame is what stands among the container's children.
     zorder_ = zorder::Registration(*session_, btn_frame.path(), [this] { return std::optional<Value>(this->zIndex); });
 }

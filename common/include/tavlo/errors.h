@@ -37,6 +37,12 @@ TAVLO_ERROR_KIND(PropertyRefusedError);
 TAVLO_ERROR_KIND(ToolkitError);
 // A picture file that is missing or cannot be decoded; the message names the path.
 TAVLO_ERROR_KIND(ImageError);
+// A picture file that does not exist: an image error of its own kind, so a caller can tell
+// a missing file from an unreadable one.
+class FileNotFoundError : public ImageError {
+public:
+    using ImageError::ImageError;
+};
 TAVLO_ERROR_KIND(NotImplementedError);
 // Hardware layers: the message names the pin, bus address or device and the reason.
 TAVLO_ERROR_KIND(GpioError);

@@ -25,7 +25,8 @@ struct Image {
 enum class JpegDecode { scaled, full };
 
 // The file at `path` scaled to exactly width x height. A missing or unreadable file, or a
-// size that is not a positive whole number of pixels, is an ImageError naming the path.
+// size that is not a positive whole number of pixels, is an ImageError naming the path; a
+// file that does not exist is its FileNotFoundError kind.
 Image load(const std::string& path, int width, int height, JpegDecode jpeg = JpegDecode::scaled);
 
 // The file at its own size.

@@ -33,7 +33,8 @@ std::optional<Value> zindex_of(const tk::Session& session, const std::string& pa
 
 // Restacks the children of `path`'s container: all lowered in ascending y (smallest y ends
 // on top), then each with a number strictly greater than `own` lowered just below `path`,
-// largest y first. Uncomparable numbers raise TypeError; moves made so far stay.
+// largest y first. Toplevel children are left alone. Uncomparable numbers raise
+// TypeError; moves made so far stay.
 void restack(tk::Session& session, const std::string& path, const Value& own);
 
 }  // namespace tavlo::zorder

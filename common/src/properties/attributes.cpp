@@ -12,6 +12,11 @@ bool AttributeProperties::has_attribute(const std::string& name) const {
     return attributes_.contains(name);
 }
 
+std::optional<Value> AttributeProperties::stored(const std::string& name) const {
+    if (const Value* v = value::find(attributes_, name)) return *v;
+    return std::nullopt;
+}
+
 const Value& AttributeProperties::attribute(const std::string& name) const {
     if (const Value* v = value::find(attributes_, name)) return *v;
     throw MissingAttributeError("'" + class_name_ + "' object has no attribute '" + name + "'");

@@ -143,12 +143,16 @@ void Timer::cancel() {
 Binding::Binding(std::shared_ptr<Session> session, std::string path, std::string sequence,
                  std::function<void(const Event&)> fn)
     : session_(std::move(session)), path_(std::move(path)), sequence_(std::move(sequence)) {
-    Tcl_Interp* interp = session_->interp();
-    command_ = Command(session_, [fn = std::move(fn), interp](Args args) {
+    command_ = Command(session_, [fn = std::move(fn)](Args args) {
+        // Events without a pointer position (<Destroy>, <Configure>...) give "??": 0 then.
+        auto coordinate = [](Tcl_Obj* o) {
+            int n = 0;
+            return Tcl_GetIntFromObj(nullptr, o, &n) == TCL_OK ? n : 0;
+        };
         Event e;
         if (args.size() >= 3) {
-            e.x = static_cast<int>(Obj(args[0]).to_int(interp));
-            e.y = static_cast<int>(Obj(args[1]).to_int(interp));
+            e.x = coordinate(args[0]);
+            e.y = coordinate(args[1]);
             e.widget = Obj(args[2]).str();
         }
         fn(e);

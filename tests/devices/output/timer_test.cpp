@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 using ::testing::HasSubstr;
 using tavlo::AppTimer;
 using tavlo::testing::eventually;
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
 
 namespace {
 
@@ -68,16 +75,98 @@ TEST_F(TimerTest, LoopModeCallsAtOnceRefusesASecondStartAndPrintsOneEmptyLineAft
     EXPECT_EQ(printed(), std::string(ALREADY_RUNNING) + "\n");
 }
 
-TEST_F(TimerTest, AStartDuringTheLastPauseIsRefusedAndTheOldWorkerStillEnds) {
+TEST_F(TimerTest, AStartDuringTheLastCallIsRefusedAndTheOldWorkerStillEnds) {
     std::atomic<int> calls = 0;
-    AppTimer t(0, true, [&] { ++calls; });
+    std::atomic<bool> release = false;
+    AppTimer t(0, true, [&] {
+        ++calls;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
     t.set_is_enabled(true);
     t.start();
     ASSERT_TRUE(eventually([&] { return calls >= 1; }));
     t.stop();
-    t.start();  // the worker is still in its 0.2 s pause
+    t.start();  // the worker is still in its call
+    release = true;
     ASSERT_TRUE(eventually([&] { return ended(t); }));
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(printed(), std::string(ALREADY_RUNNING) + "\n");
+}
+
+struct SpacingCase {
+    const char* name;
+    double interval_ms;
+    milliseconds spacing;
+};
+void PrintTo(const SpacingCase& c, std::ostream* os) { *os << c.name; }
+
+class LoopSpacingTest : public TimerTest, public ::testing::WithParamInterface<SpacingCase> {};
+
+TEST_P(LoopSpacingTest, ComeOnePerIntervalOrPauseApart) {
+    std::mutex mutex;
+    std::vector<steady_clock::time_point> calls;
+    AppTimer t(GetParam().interval_ms, true, [&] {
+        std::lock_guard lock(mutex);
+        calls.push_back(steady_clock::now());
+    });
+    t.set_is_enabled(true);
+    const auto begin = steady_clock::now();
+    t.start();
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return calls.size() >= 3;
+    }));
+    t.stop();
+    ASSERT_TRUE(eventually([&] { return ended(t); }));
+    std::lock_guard lock(mutex);
+    for (std::size_t k = 1; k < calls.size(); ++k)
+        EXPECT_GE(calls[k] - begin, k * GetParam().spacing) << "call " << k;
+    EXPECT_EQ(printed(), "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, LoopSpacingTest,
+                         ::testing::Values(SpacingCase{"Interval", 300, milliseconds(300)},
+                                           SpacingCase{"ZeroKeepsThePause", 0, milliseconds(200)},
+                                           SpacingCase{"NegativeKeepsThePause", -5, milliseconds(200)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TimerTest, LoopCallsKeepTheirDeadlinesWhateverTheCallbackTakes) {
+    std::mutex mutex;
+    std::vector<steady_clock::time_point> calls;
+    AppTimer t(300, true, [&] {
+        {
+            std::lock_guard lock(mutex);
+            calls.push_back(steady_clock::now());
+        }
+        std::this_thread::sleep_for(milliseconds(250));
+    });
+    t.set_is_enabled(true);
+    t.start();
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return calls.size() >= 4;
+    }));
+    t.stop();
+    ASSERT_TRUE(eventually([&] { return ended(t); }));
+    std::lock_guard lock(mutex);
+    // On deadlines the fourth call comes 900 ms after the first; spaced after each call, 1650.
+    EXPECT_GE(calls[3] - calls[0], milliseconds(900));
+    EXPECT_LT(calls[3] - calls[0], milliseconds(1400));
+}
+
+TEST_F(TimerTest, OneShotWaitsItsIntervalBeforeTheCall) {
+    std::atomic<bool> called = false;
+    steady_clock::time_point at;
+    AppTimer t(300, false, [&] {
+        at = steady_clock::now();
+        called = true;
+    });
+    t.set_is_enabled(true);
+    const auto begin = steady_clock::now();
+    t.start();
+    ASSERT_TRUE(eventually([&] { return ended(t); }));
+    ASSERT_TRUE(called);
+    EXPECT_GE(at - begin, milliseconds(300));
 }
 
 TEST_F(TimerTest, OneShotStopBringsTheCallForwardAndPrintsNothing) {

@@ -69,7 +69,7 @@ TEST_F(ButtonPictures, AMissingFileChangesOnlyTheArgumentFields) {
     try {
         b->display_image("missing.png", 8, 8, Value::array({1, 1}));
         FAIL() << "loaded";
-    } catch (const tavlo::ImageError& e) {
+    } catch (const tavlo::FileNotFoundError& e) {
         EXPECT_NE(std::string(e.what()).find(std::string(TAVLO_TEST_RESOURCES) + "/missing.png"), std::string::npos)
             << e.what();
     }

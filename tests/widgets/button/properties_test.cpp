@@ -41,6 +41,31 @@ TEST_F(ButtonProperties, AReplacedFontRecordLackingAnEntryFailsAtTheNextFontChan
     EXPECT_EQ(b->get_property("textFont/bold"), Value(true));
 }
 
+TEST_F(ButtonProperties, AFontRecordLackingSeveralEntriesNamesTheFirstInFamilySizeBoldItalicOrder) {
+    struct Case {
+        Value record;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {Value::object({{"size", 14}}), "'family'"},
+        {Value::object({{"italic", true}, {"bold", true}}), "'family'"},
+        {Value::object({{"family", "Arial"}, {"italic", true}}), "'size'"},
+        {Value::object({{"family", "Arial"}, {"size", 14}}), "'bold'"},
+        {Value::object({{"bold", false}, {"size", 14}, {"family", "Arial"}}), "'italic'"},
+    };
+    const auto b = make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record.dump());
+        b->set_property("textFont", c.record);
+        try {
+            b->set_property("textFont/textColour", "x");
+            ADD_FAILURE() << "no error";
+        } catch (const tavlo::MissingKeyError& e) {
+            EXPECT_STREQ(e.what(), c.missing);
+        }
+    }
+}
+
 TEST_F(ButtonProperties, AnEmptyEntryNameIsRecordedAndChangesNothing) {
     const auto b = make();
     const std::string font = item_option(*b, b->btn_text, "-font");

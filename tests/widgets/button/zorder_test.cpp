@@ -2,6 +2,7 @@
 // put just below the button.
 #include "button_fixture.h"
 
+#include "tavlo/AppLayout.h"
 #include "tavlo/AppPanel.h"
 #include "tavlo/errors.h"
 
@@ -101,6 +102,20 @@ TEST_F(ZOrder, WindowsWithoutANumberMoveInTheFirstPassOnlyAndPanelsTakePart) {
     screen->update();
     self.set_zindex();
     EXPECT_EQ(top_to_bottom(), (std::vector<std::string>{plain, self.path(), panel.path()}));
+}
+
+TEST_F(ZOrder, ALayoutTakesPartOnlyOnceAZIndexIsStoredInIt) {
+    auto& self = at(50, 2);
+    tavlo::AppLayout layout(*holder, "row", 50, 20, 0, 10);
+    screen->update();
+    self.set_zindex();
+    EXPECT_EQ(top_to_bottom(), (std::vector<std::string>{layout.path(), self.path()}));
+    layout.set_property("zIndex", 9);
+    self.set_zindex();
+    EXPECT_EQ(top_to_bottom(), (std::vector<std::string>{self.path(), layout.path()}));
+    layout.set_property("zIndex", 1);
+    self.set_zindex();
+    EXPECT_EQ(top_to_bottom(), (std::vector<std::string>{layout.path(), self.path()}));
 }
 
 TEST_F(ZOrder, AnOnlyChildKeepsItsPlace) {

@@ -9,10 +9,12 @@
 // Properties are attributes: any name can be stored and read back, "name/entry" reaches
 // one entry of a record attribute. "width", "height", "back_color", "pos_x" and "pos_y"
 // act on the frame; "posX", "posY" and "rowCol" take effect at the next display().
+// A "zIndex" stored through set_property is compared by a sibling's set_zindex.
 #pragma once
 
 #include "tavlo/properties/attributes.h"
 #include "tavlo/tk/session.h"
+#include "tavlo/zorder.h"
 
 namespace tavlo {
 
@@ -28,6 +30,9 @@ public:
     void display();
     void process_set_property(const std::string& property_name, const Value& value,
                               const Value& sub_property = nullptr) override;
+
+private:
+    zorder::Registration zorder_;
 };
 
 }  // namespace tavlo

@@ -5,6 +5,7 @@
 
 #include "tavlo/value.h"
 
+#include <optional>
 #include <string>
 
 namespace tavlo {
@@ -21,6 +22,8 @@ public:
                                       const Value& sub_property = nullptr) = 0;
 
     bool has_attribute(const std::string& name) const;
+    // The attribute's value, or nullopt when it was never stored.
+    std::optional<Value> stored(const std::string& name) const;
     // MissingAttributeError when the attribute was never stored.
     const Value& attribute(const std::string& name) const;
     // All attributes in the order they were first stored.

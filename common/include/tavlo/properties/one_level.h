@@ -45,7 +45,7 @@ public:
     // holds a single value a TypeError; all three before anything is recorded.
     void set_property(const std::string& property_name, const Value& value);
     // The recorded value (a path reads a record's entry); MissingKeyError when not recorded.
-    Value get_property(const std::string& property_name) const;
+    virtual Value get_property(const std::string& property_name) const;
     // Applies without recording. A true sub-property selects the record entry rules of
     // `property_name`; otherwise its plain rule. A name without a rule does nothing.
     void process_set_property(const std::string& property_name, const Value& value,

@@ -4,7 +4,20 @@
 #include "tavlo/tk/session.h"
 #include "tavlo/value.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace tavlo::tk {
+
+// Tk options by name without "-" ("x", "relwidth", "width", ...), in the order given.
+using Options = std::vector<std::pair<std::string, Value>>;
+
+// The words "-name value ..." appended to a command.
+void append_options(std::vector<Obj>& words, const Options& options);
+
+// Places the window with exactly these options; Tk refuses what it does not know.
+void place(Session& s, const std::string& path, const Options& options);
 
 // Without a grid cell the window is placed at (x, y) with the given size; with one, it is
 // gridded at column rowCol[0], row rowCol[1] and nothing else. A cell with fewer than two
@@ -19,6 +32,9 @@ bool configure_frame_option(Session& s, const std::string& path, const std::stri
 // A Tk font description {family size weight slant}: no named font is created, so nothing
 // leaks and two widgets never share a font by accident. Tk refuses a fractional size.
 Obj font_description(const Value& family, const Value& size, bool bold, bool italic);
+// The size the display steps of text widgets use: six below the size asked for, whole
+// numbers staying whole, no lower bound. Anything but a number is a TypeError.
+Value display_font_size(const Value& size);
 
 // The size option of a window or canvas in whole pixels, as Tk reads the distance.
 int pixels(Session& s, const std::string& path, const Obj& distance);

@@ -62,7 +62,7 @@ private:
 
 // An event binding on a window; removed when destroyed (if the window still exists).
 struct Event {
-    int x = 0, y = 0;  // pointer position relative to the window
+    int x = 0, y = 0;  // pointer position relative to the window; 0 for events without one
     std::string widget;
 };
 class Binding {

@@ -1,21 +1,24 @@
 // A software timer that calls a function back on a worker thread of its own: once, after
-// interval_ms milliseconds (one-shot mode), or over and over, 0.2 s apart, until stop()
-// (loop mode). A timer does nothing until it is enabled.
+// interval_ms milliseconds (one-shot mode), or over and over until stop() (loop mode): at
+// once, then every interval_ms on the monotonic clock (0.2 s apart for an interval of zero
+// or less). A timer does nothing until it is enabled.
 //
 //     tavlo::AppTimer timer(500, false, [] { std::puts("half a second later"); });
 //     timer.set_is_enabled(true);
 //     timer.start();
 //
 // stop() returns at once: in one-shot mode the callback then comes at once (it is brought
-// forward, never cancelled); in loop mode the loop ends after the call and pause in progress
-// and prints an empty line. A callback that throws ends that run with its error on stderr;
+// forward, never cancelled); in loop mode the loop ends after the call in progress, without
+// waiting for the next one, and prints an empty line. A callback that throws ends that run with its error on stderr;
 // a later start() works. A running worker keeps the timer alive after the application lets it
 // go, and the process waits for running workers when it exits.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavlo {
 
@@ -48,6 +51,8 @@ public:
 private:
     struct State;
     static void run(State& s);
+    // Until the deadline (none: forever) or until stop(), whichever comes first.
+    static void wait_until(State& s, std::optional<std::chrono::steady_clock::time_point> deadline);
     std::shared_ptr<State> state_;  // shared with the running worker
 
 public:

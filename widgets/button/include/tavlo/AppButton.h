@@ -76,7 +76,6 @@ public:
 
 private:
     void place_again(const std::string& changed, const Value& value);
-    Value image_entry(const char* entry) const;
 
     PictureItem picture_, bg_picture_;
     zorder::Registration zorder_;

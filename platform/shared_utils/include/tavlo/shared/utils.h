@@ -2,7 +2,6 @@
 // items, and the resource directory pictures are loaded from. One copy per process.
 #pragma once
 
-#include "tavlo/canvas_items.h"
 #include "tavlo/tk/session.h"
 #include "tavlo/value.h"
 
@@ -45,8 +44,5 @@ void set_resources_dir(std::string dir);
 // directory gives the name alone.
 std::string join_path(const std::string& dir, const std::string& name);
 std::string resource_path(const std::string& name);
-
-// What a canvas-drawn widget needs of these utilities to load and align its pictures and text.
-const CanvasServices& canvas_services();
 
 }  // namespace tavlo::shared::utils

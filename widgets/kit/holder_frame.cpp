@@ -2,15 +2,17 @@
 
 namespace tavlo::holder {
 
-std::string new_canvas_path(const tk::Window& parent) {
-    return parent.session().child_path(parent.path()) + ".canvas";
+std::string new_frame_path(const tk::Window& parent) { return parent.session().child_path(parent.path()); }
+
+std::string new_inner_path(const tk::Window& parent, const std::string& name) {
+    return new_frame_path(parent) + "." + name;
 }
 
-std::string frame_of(const std::string& canvas_path) { return canvas_path.substr(0, canvas_path.rfind('.')); }
+std::string frame_of(const std::string& inner_path) { return inner_path.substr(0, inner_path.rfind('.')); }
 
 void create(tk::Session& s, const std::string& frame, const std::string& canvas, const Value& colour,
             const Value& x, const Value& y, const Value& width, const Value& height) {
-    s.call("frame", frame);
+    create_frame(s, frame);
     s.call("canvas", canvas);
     s.call(frame, "configure", "-bg", colour);
     s.call("place", frame, "-x", x, "-y", y, "-width", width, "-height", height);

@@ -2,9 +2,12 @@
 
 #include "tavlo/errors.h"
 #include "tavlo/pictures.h"
+#include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
 
 namespace tavlo {
+
+namespace utils = shared::utils;
 
 namespace {
 
@@ -25,7 +28,7 @@ const std::string& PictureItem::create(const Value& x, const Value& y) {
 tk::Photo PictureItem::load(const Value& name, const Value& width, const Value& height) const {
     if (!name.is_string())
         throw TypeError("a picture name is text, not " + value::kind_name(name) + " " + value::repr(name));
-    const std::string path = services_.picture_path(name.get<std::string>());
+    const std::string path = utils::resource_path(name.get<std::string>());
     return pictures::load_photo(canvas_.session_ptr(), path, width, height);
 }
 
@@ -47,7 +50,7 @@ void PictureItem::set_visible(const Value& visible) {
 }
 
 void PictureItem::align(const Value& align_name, const Value& width, const Value& height) {
-    const auto [point, anchor] = value::unpack_pair(services_.calculate_coords(canvas_, nullptr, align_name, width, height));
+    const auto [point, anchor] = value::unpack_pair(utils::calculate_coords(canvas_, nullptr, align_name, width, height));
     move_then_anchor(canvas_.session(), canvas_.path(), item_, value::at_index(point, 0), value::at_index(point, 1),
                      anchor);
 }
@@ -107,18 +110,21 @@ Value font_record(const Value& bold, const Value& italic, const Value& size, con
     return record;
 }
 
-void align_text(const tk::Window& canvas, const CanvasServices& services, const std::string& item,
-                const Value& align_name, const Value& width, const Value& height) {
-    const auto [point, anchor] = value::unpack_pair(services.calculate_coords(canvas, item, align_name, width, height));
+void align_text(const tk::Window& canvas, const std::string& item, const Value& align_name, const Value& width,
+                const Value& height) {
+    const auto [point, anchor] = value::unpack_pair(utils::calculate_coords(canvas, item, align_name, width, height));
     const Value x = value::truncate(value::at_index(point, 0));
     const Value y = value::truncate(value::at_index(point, 1));
     for (int pass = 0; pass < 2; ++pass) move_then_anchor(canvas.session(), canvas.path(), item, x, y, anchor);
 }
 
 tk::Obj font_from_record(const Value& font_record) {
-    return tk::font_description(value::at(font_record, "family"), value::at(font_record, "size"),
-                                value::truthy(value::at(font_record, "bold")),
-                                value::truthy(value::at(font_record, "italic")));
+    // One entry at a time, so a record lacking several names the first of them.
+    const Value& family = value::at(font_record, "family");
+    const Value& size = value::at(font_record, "size");
+    const bool bold = value::truthy(value::at(font_record, "bold"));
+    const bool italic = value::truthy(value::at(font_record, "italic"));
+    return tk::font_description(family, size, bold, italic);
 }
 
 }  // namespace tavlo

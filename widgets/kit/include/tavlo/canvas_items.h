@@ -1,32 +1,22 @@
-// The picture, alignment and font steps that the canvas-drawn widgets (button, label,
-// picture box, check box) share, so each widget only says which item and which record.
+// Widget kit: the picture, alignment and font steps that the canvas-drawn widgets (button,
+// label, picture box, check box) share, so each widget only says which item and which record.
+// Pictures come from the shared utilities' resource directory and are placed by their
+// calculate_coords, both read at every call.
 #pragma once
 
 #include "tavlo/tk/photo.h"
 #include "tavlo/tk/session.h"
 #include "tavlo/value.h"
 
-#include <functional>
 #include <string>
 
 namespace tavlo {
-
-// What these steps take from the shared utilities, which sit above the runtime: where a
-// picture file is (read afresh at every load) and where an item goes for an alignment name.
-// A widget fills it with utils::resource_path and utils::calculate_coords.
-struct CanvasServices {
-    std::function<std::string(const std::string& name)> picture_path;
-    std::function<Value(const tk::Window& canvas, const Value& item, const Value& align,
-                        const Value& width, const Value& height)>
-        calculate_coords;
-};
 
 // A canvas image item and the photo it shows. The photo lives in a field of the widget
 // (`image_tk`, `bg_image_tk`), which this keeps up to date.
 class PictureItem {
 public:
-    PictureItem(const tk::Window& canvas, const CanvasServices& services, tk::Photo& shown)
-        : canvas_(canvas), services_(services), shown_(shown) {}
+    PictureItem(const tk::Window& canvas, tk::Photo& shown) : canvas_(canvas), shown_(shown) {}
     PictureItem(const PictureItem&) = delete;
     PictureItem& operator=(const PictureItem&) = delete;
 
@@ -70,7 +60,6 @@ public:
 
 private:
     const tk::Window& canvas_;
-    const CanvasServices& services_;
     tk::Photo& shown_;
     std::string item_;
 };
@@ -78,8 +67,8 @@ private:
 // Text alignment by name within width x height: calculate_coords with the text item, then
 // moveto the point truncated toward zero and the anchor, twice, so that the text's box laid
 // out under its new anchor ends on the point.
-void align_text(const tk::Window& canvas, const CanvasServices& services, const std::string& item,
-                const Value& align_name, const Value& width, const Value& height);
+void align_text(const tk::Window& canvas, const std::string& item, const Value& align_name, const Value& width,
+                const Value& height);
 
 // The image record: "enabled", "imageName", "imageAlign", "width" and "height", in this order.
 Value image_record(const Value& enabled, const Value& name, const Value& align, const Value& width,
@@ -90,8 +79,8 @@ Value font_record(const Value& bold, const Value& italic, const Value& size, con
 // The font record a widget starts with: "Arial" at 12, neither bold nor italic, no alignment.
 inline Value initial_font_record() { return font_record(false, false, 12, "Arial", ""); }
 
-// A font description made wholly from a font record: "family", "size", "bold" and "italic"
-// (MissingKeyError for any of them missing).
+// A font description made wholly from a font record: "family", "size", "bold" and "italic",
+// read in that order (MissingKeyError naming the first of them missing).
 tk::Obj font_from_record(const Value& font_record);
 
 }  // namespace tavlo

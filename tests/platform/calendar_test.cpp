@@ -1,0 +1,153 @@
+#include "support/tk_fixture.h"
+
+#include "tavlo/calendar/month_calendar.h"
+#include "tavlo/errors.h"
+
+using tavlo::Value;
+using namespace tavlo::calendar;
+
+TEST(Dates, ExistingDaysParseAndFormatBack) {
+    for (const char* text : {"2024-02-29", "2000-02-29", "0001-01-01", "9999-12-31", "2023-12-31", "2023-04-30"})
+        EXPECT_EQ(format_date(parse_date(text)), text);
+    EXPECT_EQ(parse_date("2024-03-07"), (Date{2024, 3, 7}));
+}
+
+TEST(Dates, MalformedAndImpossibleDaysAreValueErrors) {
+    const std::vector<Value> bad = {"2023-02-29", "1900-02-29", "2024-04-31", "2024-13-01", "2024-00-10",
+                                    "2024-01-00", "0000-01-01", "2024-1-01",  "2024/01/01", "24-01-01",
+                                    "2024-01-01 ", "+024-01-01", "",          20240101,     nullptr};
+    for (const auto& text : bad) EXPECT_THROW(parse_date(text), tavlo::ValueError) << text.dump();
+}
+
+TEST(Dates, MonthLengthsFollowTheLeapYearRules) {
+    EXPECT_EQ(days_in_month(2024, 2), 29);
+    EXPECT_EQ(days_in_month(2023, 2), 28);
+    EXPECT_EQ(days_in_month(1900, 2), 28);
+    EXPECT_EQ(days_in_month(2000, 2), 29);
+    EXPECT_EQ(days_in_month(2023, 9), 30);
+    EXPECT_EQ(days_in_month(2023, 12), 31);
+}
+
+class CalendarTest : public tavlo::testing::ScreenTest {
+protected:
+    std::string text(const std::string& path) { return ask(path, "cget", "-text"); }
+    std::string cget(const std::string& path, const char* option) { return ask(path, "cget", option); }
+};
+
+TEST_F(CalendarTest, ANewCalendarSelectsTodayAndShowsItsMonth) {
+    MonthCalendar cal(*screen);
+    EXPECT_EQ(cal.get_date(), format_date(today()));
+    EXPECT_EQ(cal.shown_year(), today().year);
+    EXPECT_EQ(cal.shown_month(), today().month);
+    EXPECT_EQ(cget(cal.day_button(today().day), "-relief"), "sunken");
+    EXPECT_EQ(ask("winfo", "class", cal.path()), "MonthCalendar");
+}
+
+TEST_F(CalendarTest, SetDateSelectsTheDayAndShowsItsMonthOnTheRightWeekday) {
+    MonthCalendar cal(*screen);
+    cal.set_date("2024-02-29");
+    EXPECT_EQ(cal.get_date(), "2024-02-29");
+    EXPECT_EQ(text(cal.title_label()), "February 2024");
+    // 1 February 2024 was a Thursday: the fourth cell of the first week.
+    EXPECT_EQ(cal.day_button(1), cal.path() + ".day3");
+    EXPECT_EQ(text(cal.path() + ".day3"), "1");
+    EXPECT_EQ(text(cal.path() + ".day2"), "");
+    EXPECT_EQ(cget(cal.path() + ".day2", "-state"), "disabled");
+    EXPECT_EQ(text(cal.day_button(29)), "29");
+    EXPECT_EQ(cget(cal.day_button(29), "-relief"), "sunken");
+    EXPECT_EQ(cget(cal.day_button(28), "-relief"), "flat");
+    // 1 January 2024 was a Monday, 1 September 2024 a Sunday.
+    cal.set_date("2024-01-15");
+    EXPECT_EQ(cal.day_button(1), cal.path() + ".day0");
+    cal.set_date("2024-09-01");
+    EXPECT_EQ(cal.day_button(1), cal.path() + ".day6");
+}
+
+TEST_F(CalendarTest, ARefusedDateKeepsTheSelectionAndTheMonthOnShow) {
+    MonthCalendar cal(*screen);
+    cal.set_date("2024-02-29");
+    EXPECT_THROW(cal.set_date("2023-02-29"), tavlo::ValueError);
+    EXPECT_THROW(cal.set_date("tomorrow"), tavlo::ValueError);
+    EXPECT_EQ(cal.get_date(), "2024-02-29");
+    EXPECT_EQ(text(cal.title_label()), "February 2024");
+}
+
+TEST_F(CalendarTest, ClickingADaySelectsItInDayModeOnly) {
+    MonthCalendar cal(*screen);
+    cal.set_date("2024-05-10");
+    ask(cal.day_button(20), "invoke");
+    EXPECT_EQ(cal.get_date(), "2024-05-20");
+    EXPECT_EQ(cget(cal.day_button(20), "-relief"), "sunken");
+    EXPECT_EQ(cget(cal.day_button(10), "-relief"), "flat");
+
+    cal.set_selectmode("none");
+    ask(cal.day_button(21), "invoke");
+    EXPECT_EQ(cal.get_date(), "2024-05-20");
+    cal.set_date("2024-05-22");  // setting still works without selection by click
+    EXPECT_EQ(cal.get_date(), "2024-05-22");
+}
+
+TEST_F(CalendarTest, TheHeaderButtonsTurnMonthsAcrossYearsAndKeepTheSelection) {
+    MonthCalendar cal(*screen);
+    cal.set_date("2023-12-31");
+    ask(cal.next_button(), "invoke");
+    EXPECT_EQ(text(cal.title_label()), "January 2024");
+    EXPECT_EQ(cal.get_date(), "2023-12-31");
+    EXPECT_EQ(cget(cal.day_button(31), "-relief"), "flat");  // the selected day is in another month
+    ask(cal.previous_button(), "invoke");
+    ask(cal.previous_button(), "invoke");
+    EXPECT_EQ(text(cal.title_label()), "November 2023");
+    // A click selects a day of the month on show.
+    ask(cal.day_button(3), "invoke");
+    EXPECT_EQ(cal.get_date(), "2023-11-03");
+}
+
+TEST_F(CalendarTest, FontAndForegroundReachEveryText) {
+    MonthCalendar cal(*screen, "Helvetica 15 bold", "day", "#112233");
+    for (const auto& part : {cal.title_label(), cal.day_button(1), cal.previous_button(), cal.path() + ".wd0"}) {
+        EXPECT_EQ(cget(part, "-font"), "Helvetica 15 bold") << part;
+        EXPECT_EQ(cget(part, "-foreground"), "#112233") << part;
+    }
+    cal.set_font("Courier 9");
+    cal.set_foreground("red");
+    EXPECT_EQ(cget(cal.day_button(5), "-font"), "Courier 9");
+    EXPECT_EQ(cget(cal.title_label(), "-foreground"), "red");
+    EXPECT_EQ(cal.font(), Value("Courier 9"));
+}
+
+TEST_F(CalendarTest, RefusedOptionsChangeNothing) {
+    MonthCalendar cal(*screen, "Helvetica 12");
+    EXPECT_THROW(cal.set_font("Helvetica big"), tavlo::ToolkitError);
+    EXPECT_THROW(cal.set_foreground("no-such-colour"), tavlo::ToolkitError);
+    EXPECT_THROW(cal.set_selectmode("browse"), tavlo::ValueError);
+    EXPECT_THROW(cal.set_selectmode(1), tavlo::ValueError);
+    EXPECT_EQ(cal.font(), Value("Helvetica 12"));
+    EXPECT_EQ(cget(cal.day_button(1), "-font"), "Helvetica 12");
+    EXPECT_FALSE(cal.foreground().has_value());
+    EXPECT_EQ(cal.selectmode(), Value("day"));
+}
+
+TEST_F(CalendarTest, ARefusedConstructionLeavesNoWindow) {
+    const auto children = [&] { return ask("winfo", "children", "."); };
+    const std::string before = children();
+    EXPECT_THROW(MonthCalendar(*screen, "Helvetica 10.5"), tavlo::ToolkitError);
+    EXPECT_THROW(MonthCalendar(*screen, std::nullopt, "browse"), tavlo::ValueError);
+    EXPECT_THROW(MonthCalendar(*screen, std::nullopt, "day", "bogus"), tavlo::ToolkitError);
+    EXPECT_EQ(children(), before);
+}
+
+TEST_F(CalendarTest, TheWindowGoesWithTheObjectAndSurvivesItsParentGoingFirst) {
+    std::string path;
+    {
+        MonthCalendar cal(*screen);
+        path = cal.path();
+    }
+    EXPECT_EQ(ask("winfo", "exists", path), "0");
+
+    ask("frame", ".holder");
+    {
+        MonthCalendar cal(tavlo::tk::Window(screen->session_ptr(), ".holder"));
+        ask("destroy", ".holder");
+    }
+    EXPECT_TRUE(background_errors.empty());
+}

@@ -1,0 +1,54 @@
+// A colour swatch: a borderless frame showing a colour, and Tk's colour chooser to pick a
+// new one.
+//
+//     tavlo::AppColorPicker swatch(screen, "swatch", "#2e7d32", "picker", 1);
+//     swatch.display_color_picker(20, 20, 60, 30);
+//     swatch.trigger_color_picker();   // prints "Selected color: #rrggbb" and shows it
+//
+// The widget binds no event: the application calls trigger_color_picker() or
+// choose_color() (which prints "You chose color: #rrggbb", focuses the container and keeps
+// nothing). Colours reach Tk as given, without rgba conversion. Every placement restacks
+// the swatch among its siblings by `zIndex`.
+#pragma once
+
+#include "tavlo/tk/geometry.h"
+#include "tavlo/tk/session.h"
+#include "tavlo/zorder.h"
+
+#include <memory>
+
+namespace tavlo {
+
+class AppColorPicker : public tk::Window {
+public:
+    // The swatch is created in `frame` with `back_color`, unplaced.
+    AppColorPicker(const tk::Window& frame, const Value& id, const Value& back_color, const Value& type,
+                   const Value& zIndex);
+
+    // Places the swatch with exactly these options, then restacks it.
+    void place(const tk::Options& options);
+    // Keeps each position or size given (absent keeps the earlier one) and places the
+    // swatch by all four; one never given is a MissingAttributeError, nothing placed.
+    void display_color_picker(const Value& pos_x = nullptr, const Value& pos_y = nullptr,
+                              const Value& width = nullptr, const Value& height = nullptr);
+    // The container's background; the swatch keeps its own.
+    void set_parent_color(const Value& color);
+    // The chooser titled "Choose color"; a chosen colour is printed, kept in `back_color`
+    // and shown. Cancelling changes nothing.
+    void trigger_color_picker();
+    // The chooser over the swatch; a chosen colour is printed and the container takes the
+    // keyboard focus.
+    void choose_color();
+    void set_zindex();
+
+    Value id, back_color, type, zIndex;
+    tk::Window frame;  // the container
+    Value pos_x, pos_y, width, height;  // absent until display_color_picker gives them
+
+private:
+    // Expires with the object, so a dialog that outlives it touches nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    zorder::Registration zorder_;
+};
+
+}  // namespace tavlo

@@ -1,0 +1,146 @@
+#include "tavlo/AppLoader.h"
+
+#include "tavlo/errors.h"
+#include "tavlo/zorder.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tavlo {
+
+namespace app_loader {
+
+namespace {
+
+// Every arc style draws in this box, whatever the canvas size.
+void arc(tk::Session& s, const std::string& canvas, std::int64_t start, int extent) {
+    s.call(canvas, "create", "arc", 10, 10, 90, 90, "-start", start, "-extent", extent, "-style", "arc");
+}
+
+}  // namespace
+
+BaseLoader::BaseLoader(const tk::Window& frame, int delay, const tk::Options& options)
+    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())) {
+    std::vector<tk::Obj> words{"canvas", path_};
+    tk::append_options(words, options);
+    session_->eval(words);
+    this->delay = delay;
+    angle = 0;
+    after_id.reset();
+
+    next_frame_ = tk::Command(session_, [this](tk::Args) {
+        update_spinner();
+        return tk::Obj();
+    });
+    // A frame must never run against a canvas that is gone.
+    on_destroy_ = tk::Binding(session_, path_, "<Destroy>", [this](const tk::Event&) {
+        if (after_id) session_->call("after", "cancel", *after_id);
+        after_id.reset();
+    });
+}
+
+BaseLoader::~BaseLoader() {
+    if (after_id) {
+        try {
+            session_->call("after", "cancel", *after_id);
+        } catch (const Error&) {
+        }
+    }
+}
+
+void BaseLoader::draw_loader() { throw NotImplementedError(""); }
+
+void BaseLoader::update_spinner() {
+    session_->call(path_, "delete", "all");
+    draw_loader();
+    angle = static_cast<int>(((static_cast<std::int64_t>(angle) + 5) % 360 + 360) % 360);
+    // Replacing the pending frame keeps one chain, whoever calls this.
+    if (after_id) session_->call("after", "cancel", *after_id);
+    after_id = session_->call("after", delay, next_frame_.name()).str();
+}
+
+void BaseLoader::start() {
+    if (rowCol.is_null()) {
+        const std::pair<const char*, const Value*> fields[] = {
+            {"pos_x", &pos_x}, {"pos_y", &pos_y}, {"width", &width}, {"height", &height}};
+        for (const auto& [name, v] : fields)
+            if (v->is_null()) throw ValueError(std::string("loader ") + name + " is not set: it cannot be placed");
+    }
+    if (!after_id) update_spinner();
+    tk::place_or_grid(*session_, path_, pos_x, pos_y, width, height, rowCol);
+}
+
+void BaseLoader::stop() {
+    if (after_id) {
+        session_->call("after", "cancel", *after_id);
+        after_id.reset();
+    }
+    session_->call(path_, "delete", "all");
+}
+
+void BaseLoader::place(const tk::Options& options) { tk::place(*session_, path_, options); }
+
+void RingLoader::draw_loader() { arc(*session_, path_, angle, 180); }
+
+void DualRingLoader::draw_loader() {
+    arc(*session_, path_, angle, 90);
+    arc(*session_, path_, static_cast<std::int64_t>(angle) + 180, 90);
+}
+
+void CircleLoader::draw_loader() { arc(*session_, path_, angle, 359); }
+
+// Three bars centred on the canvas as Tk sizes it now; they do not move with the angle.
+void FacebookLoader::draw_loader() {
+    constexpr int block_width = 10, space_between_blocks = 5;
+    constexpr std::array<int, 3> block_height{30, 20, 30};
+    Tcl_Interp* interp = session_->interp();
+    const double w = static_cast<double>(session_->call("winfo", "width", path_).to_int(interp));
+    const double start_x = (w - (3 * block_width + 2 * space_between_blocks)) / 2.0;
+    for (int i = 0; i < 3; ++i) {
+        const double h = block_height[i % 3];
+        const double canvas_h = static_cast<double>(session_->call("winfo", "height", path_).to_int(interp));
+        const double left = start_x + i * (block_width + space_between_blocks);
+        const double top = canvas_h / 2.0 - h / 2.0;
+        session_->call(path_, "create", "rectangle", left, top, left + block_width, top + h, "-fill", "black");
+    }
+}
+
+std::unique_ptr<BaseLoader> create_loader(const tk::Window& frame, const Value& loader_type, const Value& width,
+                                          const Value& height, const Value& rowCol, int delay) {
+    const tk::Options size{{"width", width}, {"height", height}};
+    std::unique_ptr<BaseLoader> loader;
+    if (loader_type == "Ring") loader = std::make_unique<RingLoader>(frame, delay, size);
+    else if (loader_type == "DualRing") loader = std::make_unique<DualRingLoader>(frame, delay, size);
+    else if (loader_type == "Facebook") loader = std::make_unique<FacebookLoader>(frame, delay, size);
+    else if (loader_type == "Circle") loader = std::make_unique<CircleLoader>(frame, delay, size);
+    else throw ValueError("Unknown loader type: " + value::text(loader_type));
+    loader->rowCol = rowCol;
+    return loader;
+}
+
+}  // namespace app_loader
+
+AppLoader::AppLoader(const tk::Window& frame, const Value& /*id*/, const Value& /*image_path*/,
+                     const Value& /*type*/, const Value& pos_x, const Value& pos_y, const Value& width,
+                     const Value& height, const Value& loader_type, const Value& zIndex, const Value& rowCol)
+    : frame(frame) {
+    loader = app_loader::create_loader(frame, loader_type, width, height, rowCol);
+    loader->pos_x = pos_x;
+    loader->pos_y = pos_y;
+    loader->width = width;
+    loader->height = height;
+    loader->rowCol = rowCol;
+    loader->start();
+    tk::Session& s = frame.session();
+    s.call(loader->path(), "configure", "-bg", s.call(frame.path(), "cget", "-bg"), "-highlightthickness", 0);
+    this->zIndex = zIndex;
+}
+
+void AppLoader::place(const tk::Options& options) {
+    loader->place(options);
+    set_zindex();
+}
+
+void AppLoader::set_zindex() { zorder::restack(loader->session(), loader->path(), zIndex); }
+
+}  // namespace tavlo
