@@ -1,13 +1,14 @@
 #include "tavlo/tk/photo.h"
 
 #include "tavlo/errors.h"
+#include "tavlo/tk/geometry.h"
 
 #include <tk.h>
 
 namespace tavlo::tk {
 
 Photo::Photo(std::shared_ptr<Session> session, int width, int height, const std::uint8_t* rgba)
-    : session_(std::move(session)), width_(width), height_(height) {
+    : session_(std::move(session)), width_(checked_size(width, "photo width")), height_(checked_size(height, "photo height")) {
     name_ = session_->call("image", "create", "photo", "-width", width, "-height", height).str();
     Tk_PhotoHandle handle = Tk_FindPhoto(session_->interp(), name_.c_str());
     Tk_PhotoImageBlock block{};
