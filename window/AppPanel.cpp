@@ -10,7 +10,7 @@ namespace utils = shared::utils;
 AppPanel::AppPanel(const tk::Window& frame, const Value& id, const Value& back_color,
                    const Value& width, const Value& height, const Value& type, const Value& pos_x,
                    const Value& pos_y, const Value& text, const Value& z_index, const Value& rowCol)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())),
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
       AttributeProperties("AppPanel") {
     const Value colour = utils::rgba_to_rgb(back_color);
     session_->call("frame", path_, "-bg", colour);

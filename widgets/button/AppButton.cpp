@@ -32,7 +32,7 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
                      const Value& text_font_align, const Value& read_only, const Value& width,
                      const Value& height, const Value& type, const Value& pos_x, const Value& pos_y,
                      const Value& text, const Value& z_index, const Value& image_enabled, const Value& rowCol)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())),
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
       picture_(*this, image_tk),
       bg_picture_(*this, bg_image_tk) {
     session_->call("canvas", path_, "-width", tk::checked_size(*session_, width, "width"), "-height",

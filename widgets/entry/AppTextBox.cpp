@@ -15,7 +15,7 @@ AppTextBox::AppTextBox(const tk::Window& frame, const Value& id, const Value& ba
                        const Value& read_only, const Value& width, const Value& height, const Value& type,
                        const Value& password_char, const Value& pos_x, const Value& pos_y,
                        const Value& right_to_left, const Value& text, const Value& zIndex, const Value& rowCol)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())),
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
       text_frame(session_, session_->child_path(path_)),
       entry_value(session_, "") {
     session_->call("frame", path_);

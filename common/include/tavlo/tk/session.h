@@ -162,4 +162,16 @@ protected:
     std::string path_;
 };
 
+// A Tk window the library made, destroyed with this object when it still exists: a
+// widget's base, so that its window goes after the widget's members (its callbacks,
+// photos and variables). An application keeps a widget object for as long as it wants
+// the widget on screen. Neither copyable nor movable: one object, one window.
+class OwnedWindow : public Window {
+public:
+    using Window::Window;
+    OwnedWindow(const OwnedWindow&) = delete;
+    OwnedWindow& operator=(const OwnedWindow&) = delete;
+    ~OwnedWindow() override;
+};
+
 }  // namespace tavlo::tk

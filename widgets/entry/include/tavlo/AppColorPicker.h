@@ -9,6 +9,8 @@
 // choose_color() (which prints "You chose color: #rrggbb", focuses the container and keeps
 // nothing). Colours reach Tk as given, without rgba conversion. Every placement restacks
 // the swatch among its siblings by `zIndex`.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/tk/geometry.h"
@@ -19,7 +21,7 @@
 
 namespace tavlo {
 
-class AppColorPicker : public tk::Window {
+class AppColorPicker : public tk::OwnedWindow {
 public:
     // The swatch is created in `frame` with `back_color`, unplaced.
     AppColorPicker(const tk::Window& frame, const Value& id, const Value& back_color, const Value& type,
