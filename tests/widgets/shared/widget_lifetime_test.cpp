@@ -8,9 +8,19 @@
 #include "tavlo/AppPictureBox.h"
 #include "tavlo/AppTextBox.h"
 
+#include <type_traits>
+
 using tavlo::Value;
 
 namespace {
+
+// Widgets register callbacks and their z-order number by address: a moved or copied one
+// would leave those pointing at the old object.
+template <class... W>
+constexpr bool pinned = ((!std::is_move_constructible_v<W> && !std::is_move_assignable_v<W> &&
+                          !std::is_copy_constructible_v<W>) && ...);
+static_assert(pinned<tavlo::AppButton, tavlo::AppLabel, tavlo::AppPictureBox, tavlo::AppPanel, tavlo::AppLayout,
+                     tavlo::AppTextBox>);
 
 class WidgetLifetime : public tavlo::testing::ButtonTest {
 protected:
