@@ -191,6 +191,7 @@ void Binding::release() {
 
 struct Session::Pending {
     const Session* session;
+    std::thread::id caller, target;
     std::function<void()> fn;
     std::condition_variable cv;
     bool started = false, done = false, cancelled = false;
@@ -246,6 +247,8 @@ void Session::run_on_tk_thread(std::function<void()> fn) {
     }
     auto p = std::make_shared<Pending>();
     p->session = this;
+    p->caller = std::this_thread::get_id();
+    p->target = owner_;
     p->fn = std::move(fn);
     std::uint64_t key = 0;
     const Tcl_ThreadId thread = thread_;
@@ -272,6 +275,13 @@ void Session::run_on_tk_thread(std::function<void()> fn) {
     lock.unlock();
     if (p->cancelled) throw ToolkitError("the Tk event loop stopped before the call could run");
     if (p->error) std::rethrow_exception(p->error);
+}
+
+bool Session::is_waiting_for(std::thread::id waiter, std::thread::id target) {
+    std::lock_guard lock(calls_mutex);
+    for (const auto& [key, p] : calls())
+        if (p->caller == waiter && p->target == target && !p->done && !p->cancelled) return true;
+    return false;
 }
 
 void Session::cancel_pending() {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tavlo::tk {
@@ -124,6 +125,9 @@ public:
     // otherwise, or when the loop stops before fn ran, it fails with a ToolkitError.
     void run_on_tk_thread(std::function<void()> fn);
     bool on_tk_thread() const;
+    // Whether thread `waiter` is blocked in run_on_tk_thread on a call to thread `target`:
+    // `target` then waiting for `waiter` would never end (the GPIO layer refuses it).
+    static bool is_waiting_for(std::thread::id waiter, std::thread::id target);
 
     // Where background errors go (failed callbacks, X errors); the default prints them on
     // stderr. Replaceable (tests). A handler that throws is reported on stderr and kept.
@@ -140,6 +144,7 @@ private:
     Tcl_Interp* interp_ = nullptr;
     void* x_errors_ = nullptr;  // Tk's error handler token for the session's display
     Tcl_ThreadId thread_;
+    std::thread::id owner_ = std::this_thread::get_id();
     std::atomic<bool> loop_running_{false};  // changed under the waiting callers' lock
     std::atomic<bool> quit_{false};
     std::atomic<bool> closed_{false};
