@@ -19,6 +19,17 @@ AppLayout::AppLayout(const tk::Window& root, const Value& layout_type, const Val
     tk::place_or_grid(*session_, path_, pos_x, pos_y, width, height, rowCol);
     // No number of its own, but one stored later counts in a sibling's restack.
     zorder_ = zorder::Registration(*session_, path_, [this] { return stored("zIndex"); });
+
+    set_rules(join_rules({tk::frame_option_rules(*session_, path_), {
+        plain("pos_x", [this](const Value& v, const std::string&) {
+            store("posX", v);
+            session_->call("place", path_, "-x", v);
+        }),
+        plain("pos_y", [this](const Value& v, const std::string&) {
+            store("posY", v);
+            session_->call("place", path_, "-y", v);
+        }),
+    }}));
 }
 
 void AppLayout::display() {
@@ -26,16 +37,10 @@ void AppLayout::display() {
                       attribute("height"), attribute("rowCol"));
 }
 
+// A record's entry acts as the record's own name does.
 void AppLayout::process_set_property(const std::string& property_name, const Value& value,
                                      const Value& /*sub_property*/) {
-    if (tk::configure_frame_option(*session_, path_, property_name, value)) return;
-    if (property_name == "pos_x") {
-        store("posX", value);
-        session_->call("place", path_, "-x", value);
-    } else if (property_name == "pos_y") {
-        store("posY", value);
-        session_->call("place", path_, "-y", value);
-    }
+    apply_rules(property_name, value);
 }
 
 }  // namespace tavlo

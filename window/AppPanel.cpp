@@ -29,6 +29,33 @@ AppPanel::AppPanel(const tk::Window& frame, const Value& id, const Value& back_c
     tk::place_or_grid(*session_, path_, attribute("pos_x"), attribute("pos_y"), attribute("width"),
                       attribute("height"), attribute("rowCol"));
     zorder_ = zorder::Registration(*session_, path_, [this] { return stored("zIndex"); });
+
+    // Placed by position, the panel places itself again from its attributes on every change.
+    auto placed = [this] { return attribute("rowCol").is_null(); };
+    auto place_again = [this, placed](const Value&, const std::string&) {
+        if (placed()) place_from_attributes();
+    };
+    auto place_then = [this, placed](const char* option) {
+        return [this, placed, option](const Value& v, const std::string&) {
+            if (!placed()) return;
+            place_from_attributes();
+            session_->call("place", path_, option, v);
+        };
+    };
+    // In a grid cell, "col" and "row" move it within the grid.
+    auto grid_or_place = [this, placed](const char* option) {
+        return [this, placed, option](const Value& v, const std::string&) {
+            if (placed()) place_from_attributes();
+            else session_->call("grid", path_, option, v);
+        };
+    };
+    set_rules(join_rules({tk::frame_option_rules(*session_, path_, place_again), {
+        plain("pos_x", place_then("-x")),
+        plain("pos_y", place_then("-y")),
+        plain("col", grid_or_place("-column")),
+        plain("row", grid_or_place("-row")),
+        other_names(place_again),
+    }}));
 }
 
 void AppPanel::place_from_attributes() {
@@ -38,19 +65,10 @@ void AppPanel::place_from_attributes() {
 
 void AppPanel::display() { place_from_attributes(); }
 
+// A record's entry acts as the record's own name does.
 void AppPanel::process_set_property(const std::string& property_name, const Value& value,
                                     const Value& /*sub_property*/) {
-    tk::configure_frame_option(*session_, path_, property_name, value);
-
-    if (attribute("rowCol").is_null()) {
-        place_from_attributes();
-        if (property_name == "pos_x") session_->call("place", path_, "-x", value);
-        else if (property_name == "pos_y") session_->call("place", path_, "-y", value);
-    } else if (property_name == "col") {
-        session_->call("grid", path_, "-column", value);
-    } else if (property_name == "row") {
-        session_->call("grid", path_, "-row", value);
-    }
+    apply_rules(property_name, value);
 }
 
 }  // namespace tavlo

@@ -27,6 +27,15 @@ Screen::Screen(const Value& id_, const Value& title_, const Value& width_, const
     properties["height"] = height;
     properties["backColor"] = back_color;
     properties["title"] = title;
+
+    set_rules({
+        plain("title", [this](const Value& v, const std::string&) { session_->call("wm", "title", path_, v); }),
+        plain("width", [this](const Value& v, const std::string&) { apply_geometry(v, value::at(properties, "height")); }),
+        plain("height", [this](const Value& v, const std::string&) { apply_geometry(value::at(properties, "width"), v); }),
+        plain("backColor", [this](const Value& v, const std::string&) {
+            if (!v.is_null()) session_->call(path_, "configure", "-bg", v);
+        }),
+    });
 }
 
 Screen::~Screen() { session_->close(); }
@@ -36,18 +45,6 @@ void Screen::apply_geometry(const Value& w, const Value& h) {
     tk::checked_size(*session_, h, "height");
     geom_ = value::text(w) + "x" + value::text(h) + "+0+0";
     session_->call("wm", "geometry", path_, geom_);
-}
-
-void Screen::process_set_property(const std::string& property_name, const Value& value) {
-    if (property_name == "title") {
-        session_->call("wm", "title", path_, value);
-    } else if (property_name == "width") {
-        apply_geometry(value, value::at(properties, "height"));
-    } else if (property_name == "height") {
-        apply_geometry(value::at(properties, "width"), value);
-    } else if (property_name == "backColor") {
-        if (!value.is_null()) session_->call(path_, "configure", "-bg", value);
-    }
 }
 
 }  // namespace tavlo

@@ -173,6 +173,22 @@ Value floor_divide(const Value& a, const Value& b) {
     return std::floor(x / as_double(b));
 }
 
+Value add(const Value& a, const Value& b) {
+    const double x = as_double(a), y = as_double(b);
+    if (is_whole(a) && is_whole(b)) {
+        std::int64_t sum;
+        if (__builtin_add_overflow(as_int(a), as_int(b), &sum))
+            throw ValueError("integer addition result too large: " + text(a) + " + " + text(b));
+        return sum;
+    }
+    return x + y;
+}
+
+const Value& bounded(const Value& v, const Value& lo, const Value& hi) {
+    const Value& capped = compare(hi, v) < 0 ? hi : v;
+    return compare(lo, capped) > 0 ? lo : capped;
+}
+
 std::int64_t truncate(const Value& v) {
     if (is_whole(v)) return as_int(v);
     const double d = std::trunc(as_double(v));
@@ -182,6 +198,25 @@ std::int64_t truncate(const Value& v) {
     if (!(d >= -0x1p63 && d < 0x1p63))
         throw ValueError("cannot convert float " + text(v) + " to a 64-bit integer");
     return static_cast<std::int64_t>(d);
+}
+
+std::string_view strip(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string hex(std::int64_t n, std::size_t width) {
+    std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789abcdef"[magnitude % 16]);
+        magnitude /= 16;
+    } while (magnitude);
+    const std::size_t sign = n < 0 ? 1 : 0;
+    if (digits.size() + sign < width) digits.insert(0, width - digits.size() - sign, '0');
+    return n < 0 ? "-" + digits : digits;
 }
 
 int compare(const Value& a, const Value& b) {

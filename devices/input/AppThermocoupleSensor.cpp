@@ -1,5 +1,7 @@
 #include "tavlo/AppThermocoupleSensor.h"
 
+#include <tavlo/board/chip_select.h>
+
 namespace tavlo {
 
 namespace {

@@ -29,6 +29,13 @@ int main(int argc, char** argv) {
         showcase::add_display(screen, keep);
         showcase::add_devices(screen, keep, simulated);
         showcase::add_sensors(screen, keep, simulated);
+        showcase::add_date_video(screen, keep);
+        showcase::add_range(screen, keep);
+        showcase::add_choice(screen, keep);
+        showcase::add_loaders(screen, keep);
+        showcase::add_entry(screen, keep);
+        showcase::add_charts(screen, keep);
+        showcase::add_checkboxes(screen, keep);
         for (auto& f : keep.after_build) f();
     } catch (const std::exception& e) {
         std::cerr << "showcase: " << e.what() << "\n";

@@ -59,5 +59,12 @@ void add_buttons(tavlo::Screen& screen, Keep& keep);
 void add_display(tavlo::Screen& screen, Keep& keep);
 void add_devices(tavlo::Screen& screen, Keep& keep, bool simulated);
 void add_sensors(tavlo::Screen& screen, Keep& keep, bool simulated);
+void add_date_video(tavlo::Screen& screen, Keep& keep);
+void add_range(tavlo::Screen& screen, Keep& keep);
+void add_choice(tavlo::Screen& screen, Keep& keep);
+void add_loaders(tavlo::Screen& screen, Keep& keep);
+void add_entry(tavlo::Screen& screen, Keep& keep);
+void add_charts(tavlo::Screen& screen, Keep& keep);
+void add_checkboxes(tavlo::Screen& screen, Keep& keep);
 
 }  // namespace showcase

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using tavlo::Value;
 namespace v = tavlo::value;
@@ -66,6 +67,26 @@ TEST(Division, TrueAndFloorDivisionKeepTheirKinds) {
     EXPECT_THROW(v::floor_divide(min, -1), tavlo::ValueError);
 }
 
+TEST(Addition, KeepsWholeNumbersWholeAndRefusesTheRest) {
+    EXPECT_EQ(v::add(110, 10), Value(120));
+    EXPECT_TRUE(v::add(110, 10).is_number_integer());
+    EXPECT_EQ(v::add(95.5, 10), Value(105.5));
+    EXPECT_TRUE(v::add(90.0, 10).is_number_float());
+    EXPECT_EQ(v::add(0, -10), Value(-10));
+    EXPECT_THROW(v::add("1", 2), tavlo::TypeError);
+    EXPECT_THROW(v::add(1, nullptr), tavlo::TypeError);
+    EXPECT_THROW(v::add(std::numeric_limits<std::int64_t>::max(), 1), tavlo::ValueError);
+}
+
+TEST(Bounds, UpperBoundFirstSoTheLowerWinsWhenTheyCross) {
+    EXPECT_EQ(v::bounded(130, 0, 100), Value(100));
+    EXPECT_EQ(v::bounded(-5, 0, 100), Value(0));
+    EXPECT_EQ(v::bounded(50.5, 0, 100), Value(50.5));
+    EXPECT_EQ(v::bounded(50, 80, 20), Value(80));
+    EXPECT_EQ(v::bounded(10, 80, 20), Value(80));
+    EXPECT_THROW(v::bounded("50", 0, 100), tavlo::TypeError);
+}
+
 TEST(Truncation, GoesTowardZero) {
     EXPECT_EQ(v::truncate(3.75), 3);
     EXPECT_EQ(v::truncate(-1.5), -1);
@@ -79,6 +100,20 @@ TEST(Truncation, GoesTowardZero) {
 TEST(Truncation, RefusesWhatNoWholeNumberHolds) {
     for (double d : {std::nan(""), HUGE_VAL, -HUGE_VAL, 0x1p63, 1e30, -1e30})
         EXPECT_THROW(v::truncate(d), tavlo::ValueError) << d;
+}
+
+TEST(HexText, ZeroFillsToTheWidthWithTheSignCountingTowardIt) {
+    const std::tuple<std::int64_t, std::size_t, const char*> cases[] = {
+        {0, 2, "00"},    {10, 2, "0a"},  {255, 2, "ff"}, {300, 2, "12c"}, {-5, 2, "-5"},
+        {-5, 3, "-05"},  {-26, 2, "-1a"}, {7, 0, "7"},   {std::numeric_limits<std::int64_t>::min(), 2, "-8000000000000000"},
+    };
+    for (const auto& [n, width, out] : cases) EXPECT_EQ(v::hex(n, width), out) << n << " " << width;
+}
+
+TEST(Strip, TakesBlanksOffBothEndsOnly) {
+    EXPECT_EQ(v::strip(" \t 12 \n\r\f\v"), "12");
+    EXPECT_EQ(v::strip(" a b "), "a b");
+    EXPECT_EQ(v::strip("   "), "");
 }
 
 TEST(Comparison, NumbersWithNumbersTextsWithTextsElseTypeError) {

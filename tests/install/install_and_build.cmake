@@ -6,7 +6,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} O
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed")
 endif()
-foreach(header tavlo/AppScreen.h tavlo/AppPanel.h tavlo/AppLayout.h tavlo/shared/utils.h tavlo/value.h)
+foreach(header tavlo/AppScreen.h tavlo/AppPanel.h tavlo/AppLayout.h tavlo/AppLabel.h tavlo/shared/utils.h
+               tavlo/value.h tavlo/canvas_items.h tavlo/holder_frame.h tavlo/widget_rules.h tavlo/gpio.h
+               tavlo/board.h tavlo/board/simulated.h tavlo/board/chip_select.h tavlo/dht11.h)
   if(NOT EXISTS ${prefix}/include/${header})
     message(FATAL_ERROR "${header} was not installed")
   endif()
@@ -28,7 +30,7 @@ endif()
 
 # The same program through pkg-config.
 set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
-execute_process(COMMAND pkg-config --cflags --libs AppScreen AppPanel OUTPUT_VARIABLE flags
+execute_process(COMMAND pkg-config --cflags --libs AppScreen AppPanel AppLabel OUTPUT_VARIABLE flags
                 OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "pkg-config does not know the installed modules")

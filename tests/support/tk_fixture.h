@@ -38,6 +38,22 @@ protected:
         return "<none>";
     }
     std::string manager(const std::string& path) { return ask("winfo", "manager", path); }
+    // The children of a window in stacking order, lowest first.
+    std::vector<std::string> children(const std::string& path) {
+        std::vector<std::string> out;
+        for (const auto& o : tk().call("winfo", "children", path).elements(tk().interp())) out.push_back(o.str());
+        return out;
+    }
+    // The message of the error of kind E a call ends in; empty when it succeeds.
+    template <class E, class F>
+    std::string message_of(F&& call) {
+        try {
+            call();
+        } catch (const E& e) {
+            return e.what();
+        }
+        return "";
+    }
 
     std::unique_ptr<Screen> screen;
     std::vector<std::string> background_errors;

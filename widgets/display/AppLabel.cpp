@@ -84,20 +84,13 @@ namespace app_label {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 void erase_all(std::string& s, std::string_view what) {
     for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
 }
 
 // A number in its ordinary text form: sign, fraction and exponent, blanks around it.
 double number(std::string_view part) {
-    const std::string_view t = trim(part);
+    const std::string_view t = value::strip(part);
     std::string_view digits = t;
     if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-' && digits[1] != '+') digits.remove_prefix(1);
     double d = 0;
@@ -112,15 +105,7 @@ std::string hex2(double product) {
     const double whole = std::trunc(product);
     if (!std::isfinite(whole) || std::fabs(whole) >= 9223372036854775808.0)
         throw ValueError("colour channel out of range: " + value::text(Value(product)));
-    const auto n = static_cast<std::int64_t>(whole);
-    std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), "0123456789abcdef"[magnitude % 16]);
-        magnitude /= 16;
-    } while (magnitude);
-    if (n < 0) return "-" + digits;
-    return digits.size() < 2 ? "0" + digits : digits;
+    return value::hex(static_cast<std::int64_t>(whole), 2);
 }
 
 }  // namespace

@@ -24,6 +24,11 @@ AppColorPicker::AppColorPicker(const tk::Window& frame, const Value& id, const V
     this->zIndex = zIndex;
     session_->call("frame", path_, "-bg", back_color, "-bd", 0);
 
+    // No names of its own and no slots: every property is recorded, then refused.
+    Setup s;
+    s.answers = {{"value", [this] { return value.get(); }}};
+    configure(std::move(s));
+
     zorder_ = zorder::Registration(*session_, path_, [this] { return std::optional<Value>(this->zIndex); });
 }
 

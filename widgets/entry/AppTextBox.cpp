@@ -2,8 +2,10 @@
 
 #include "tavlo/canvas_items.h"
 #include "tavlo/errors.h"
+#include "tavlo/holder_frame.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_rules.h"
 
 namespace tavlo {
 
@@ -18,13 +20,13 @@ AppTextBox::AppTextBox(const tk::Window& frame, const Value& id, const Value& ba
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
       text_frame(session_, session_->child_path(path_)),
       entry_value(session_, "") {
-    session_->call("frame", path_);
+    holder::create_frame(*session_, path_);
     const Value background = utils::rgba_to_rgb(back_color);
     utils::rgba_to_rgb(fore_color);
     tk::checked_size(*session_, width, "width");
     tk::checked_size(*session_, height, "height");
     session_->call(path_, "configure", "-bg", background, "-width", width, "-height", height);
-    session_->call("frame", text_frame.path(), "-width", width, "-height", height);
+    holder::create_frame(*session_, text_frame.path(), "-width", width, "-height", height);
     session_->call(text_frame.path(), "configure", "-bg", background, "-width", width, "-height", height);
 
     this->id = id;
@@ -67,7 +69,7 @@ AppTextBox::AppTextBox(const tk::Window& frame, const Value& id, const Value& ba
     auto configure = [this](const std::string& path, const char* option, const Value& v) {
         session_->call(path, "configure", option, v);
     };
-    set_rules({
+    set_rules(join_rules({{
         plain("width", [=, this](const Value& v, const std::string&) {
             configure(path_, "-width", tk::checked_size(*session_, v, "width"));
             configure(text_frame.path(), "-width", v);
@@ -81,19 +83,12 @@ AppTextBox::AppTextBox(const tk::Window& frame, const Value& id, const Value& ba
             configure(entry_path(), "-bg", v);
             configure(path_, "-bg", v);
         }),
-        plain("posX", [this](const Value& v, const std::string&) {
-            session_->call("place", path_, "-x", v, "-y", value::at(properties, "posY"));
-        }),
-        plain("posY", [this](const Value& v, const std::string&) {
-            session_->call("place", path_, "-x", value::at(properties, "posX"), "-y", v);
-        }),
         plain("text", [this](const Value& v, const std::string&) { set_text(v); }),
         plain("foreColor", [=, this](const Value& v, const std::string&) { configure(entry_path(), "-fg", v); }),
+        // The alignment is recorded only: the entry is justified by the text direction.
         entry("textFont", "textAlign", [](const Value&, const std::string&) {}),
-        other_entries("textFont", [=, this](const Value&, const std::string&) {
-            session_->call(entry_path(), "configure", "-font", font_from_record(value::at(properties, "textFont")));
-        }),
-    });
+        font_rule(properties, [this](const tk::Obj& font) { session_->call(entry_path(), "configure", "-font", font); }),
+    }, holder::position_rules(*session_, path_, properties)}));
     zorder_ = zorder::Registration(*session_, path_, [this] { return std::optional<Value>(this->zIndex); });
 }
 

@@ -32,10 +32,19 @@ std::vector<OneLevelPropertyMap::Rule> rules(tk::Session& s, const std::string& 
             s.call(canvas, "configure", option, v);
         };
     };
-    return {
+    std::vector<Map::Rule> table{
         Map::plain("width", both("-width")),
         Map::plain("height", both("-height")),
         Map::plain("backColor", both("-bg")),
+    };
+    for (auto& rule : position_rules(s, frame, properties)) table.push_back(std::move(rule));
+    return table;
+}
+
+std::vector<OneLevelPropertyMap::Rule> position_rules(tk::Session& s, const std::string& frame,
+                                                      const Value& properties) {
+    using Map = OneLevelPropertyMap;
+    return {
         Map::plain("posX", [&s, frame, &properties](const Value& v, const std::string&) {
             s.call("place", frame, "-x", v, "-y", value::at(properties, "posY"));
         }),

@@ -4,12 +4,6 @@ namespace tavlo {
 
 using Map = OneLevelPropertyMap;
 
-std::vector<Map::Rule> join_rules(std::initializer_list<std::vector<Map::Rule>> tables) {
-    std::vector<Map::Rule> joined;
-    for (const auto& table : tables) joined.insert(joined.end(), table.begin(), table.end());
-    return joined;
-}
-
 std::vector<Map::Rule> text_font_rules(const tk::Window& canvas, const std::string& text_item,
                                        const Value& properties) {
     return {

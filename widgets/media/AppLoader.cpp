@@ -134,6 +134,18 @@ AppLoader::AppLoader(const tk::Window& frame, const Value& /*id*/, const Value& 
     tk::Session& s = frame.session();
     s.call(loader->path(), "configure", "-bg", s.call(frame.path(), "cget", "-bg"), "-highlightthickness", 0);
     this->zIndex = zIndex;
+
+    Setup setup;
+    setup.fixed.emplace_back("value", [this](const Value& v) { value.set(v); });
+    setup.slots.emplace_back("zIndex", Slot::construction, [this] { return &this->zIndex; });
+    for (const char* name : {"loaderStyle", "gifImage", "type", "posX", "posY", "width", "height"}) {
+        setup.fixed.emplace_back(name, nullptr, Fixed::fills_slot | Fixed::passed_on);
+        setup.slots.emplace_back(name, Slot::first_set);
+        setup.answers.push_back(slot_answer(name));
+    }
+    setup.fixed.emplace_back("zIndex", [this](const Value& v) { this->zIndex = v; }, Fixed::passed_on);
+    setup.answers.push_back({"zIndex", [this] { return this->zIndex; }});
+    configure(std::move(setup));
 }
 
 void AppLoader::place(const tk::Options& options) {

@@ -37,8 +37,22 @@ double as_double(const Value& v);  // numbers and truth values; TypeError otherw
 Value true_divide(const Value& a, const Value& b);
 Value floor_divide(const Value& a, const Value& b);
 
+// Sum of two numbers, whole numbers staying whole; TypeError for anything else, ValueError
+// when the whole sum does not fit in 64 bits.
+Value add(const Value& a, const Value& b);
+
+// The value held within [lo, hi], the upper bound applied first (so lo wins when it lies
+// above hi); compared as z-order numbers are.
+const Value& bounded(const Value& v, const Value& lo, const Value& hi);
+
 // Truncation toward zero of a number to a whole number (-1.5 gives -1).
 std::int64_t truncate(const Value& v);
+
+// The text without the blanks (space, tab, line breaks, form feed, vertical tab) at its ends.
+std::string_view strip(std::string_view s);
+// A whole number in lower-case hexadecimal, zero-filled to at least `width` characters with
+// a minus sign counting toward them, as "{:0<width>x}" formats it: -5 at width 2 is "-5".
+std::string hex(std::int64_t n, std::size_t width);
 
 // Three-way comparison of z-order numbers: numbers with numbers, texts with texts;
 // anything else raises TypeError naming both kinds.

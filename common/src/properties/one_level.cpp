@@ -39,20 +39,7 @@ Value OneLevelPropertyMap::get_property(const std::string& property_name) const 
 
 void OneLevelPropertyMap::process_set_property(const std::string& property_name, const Value& value,
                                                const Value& sub_property) {
-    using Kind = Rule::Kind;
-    if (!value::truthy(sub_property)) {
-        for (const auto& rule : rules_)
-            if (rule.kind == Kind::plain && rule.name == property_name) return rule.apply(value, {});
-        return;
-    }
-    const std::string entry = value::text(sub_property);
-    const Rule* fallback = nullptr;
-    for (const auto& rule : rules_) {
-        if (rule.name != property_name) continue;
-        if (rule.kind == Kind::entry && rule.entry == entry) return rule.apply(value, entry);
-        if (rule.kind == Kind::other_entries && !fallback) fallback = &rule;
-    }
-    if (fallback) fallback->apply(value, entry);
+    apply_rules(property_name, value, sub_property);
 }
 
 }  // namespace tavlo

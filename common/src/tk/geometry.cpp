@@ -66,6 +66,16 @@ bool configure_frame_option(Session& s, const std::string& path, const std::stri
     return true;
 }
 
+std::vector<PropertyRules::Rule> frame_option_rules(Session& s, const std::string& path, PropertyRules::Handler then) {
+    std::vector<PropertyRules::Rule> rules;
+    for (const char* name : {"width", "height", "back_color"})
+        rules.push_back(PropertyRules::plain(name, [&s, path, name, then](const Value& v, const std::string&) {
+            configure_frame_option(s, path, name, v);
+            if (then) then(v, name);
+        }));
+    return rules;
+}
+
 Obj font_description(const Value& family, const Value& size, bool bold, bool italic) {
     return Obj::list({Obj(family), Obj(size), bold ? "bold" : "normal", italic ? "italic" : "roman"});
 }
@@ -79,6 +89,15 @@ Value display_font_size(const Value& size) {
 
 int pixels(Session& s, const std::string& path, const Obj& distance) {
     return static_cast<int>(s.call("winfo", "pixels", path, distance).to_int(s.interp()));
+}
+
+void manage(Session& s, const char* manager, const std::string& path, const GeometryOptions& options) {
+    std::vector<Obj> words = {manager, path};
+    for (const auto& [name, value] : options) {
+        words.emplace_back("-" + name);
+        words.emplace_back(value);
+    }
+    s.eval(words);
 }
 
 }  // namespace tavlo::tk

@@ -298,6 +298,7 @@ void Session::cancel_pending() {
 OwnedWindow::~OwnedWindow() {
     // A closed session took its windows with it; another thread cannot reach Tk.
     if (!session_ || session_->closed() || !session_->on_tk_thread()) return;
+    if (std::uncaught_exceptions() > unwinding_) return;
     try {
         if (session_->call("winfo", "exists", path_).to_bool(session_->interp())) session_->call("destroy", path_);
     } catch (const Error&) {

@@ -2,6 +2,7 @@
 #include "devices/input/simulated_buses_fixture.h"
 
 #include <tavlo/ads1115.h>
+#include <tavlo/board/chip_select.h>
 #include <tavlo/max31855.h>
 
 #include <thread>

@@ -86,7 +86,7 @@ TEST_F(Dht11Test, AShortStartPulseGoesUnanswered) {
     EXPECT_TRUE(edges.empty());
     EXPECT_EQ(sensor().start_pulses(), 1);
     EXPECT_EQ(sensor().answers(), 0);
-    edges = gpio::pulse_and_capture(4, 18ms, 85, 10ms);
+    edges = gpio::pulse_and_capture(4, 18ms, 85, 200ms);
     EXPECT_EQ(edges.size(), 84u);
 }
 

@@ -1,5 +1,6 @@
 #include "devices/input/simulated_buses_fixture.h"
 
+#include <tavlo/board/chip_select.h>
 #include <tavlo/errors.h>
 #include <tavlo/max31855.h>
 

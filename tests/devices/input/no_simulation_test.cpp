@@ -1,6 +1,7 @@
 // Without an explicit choice of simulation, missing bus devices are errors naming them.
 #include <gtest/gtest.h>
 
+#include <tavlo/board/chip_select.h>
 #include <tavlo/board.h>
 #include <tavlo/errors.h>
 

@@ -1,5 +1,6 @@
 #include "chip.h"
 #include "soft_pwm.h"
+#include "support/eventually.h"
 #include "tavlo/errors.h"
 #include "tavlo/gpio.h"
 
@@ -165,6 +166,17 @@ TEST_P(SoftPwmTest, WritesOnlyTheLevelsTheDutyCycleCallsFor) {
 INSTANTIATE_TEST_SUITE_P(Duty, SoftPwmTest,
                          ::testing::Values(DutyCase{0, false, true}, DutyCase{50, true, true},
                                            DutyCase{100, true, false}));
+
+TEST(SoftPwm, ANewFrequencyEndsThePeriodInProgressAtOnce) {
+    Recorder rec;
+    gpio::detail::SoftPwm pwm(0.1, [&](int level) { rec(level); });  // high for the first 5 s
+    pwm.start(50);
+    ASSERT_TRUE(tavlo::testing::eventually([&] { return rec.count(1) == 1; }));
+    pwm.change_frequency(1000);
+    // Waiting out the slow period would show nothing new for 5 s.
+    EXPECT_TRUE(tavlo::testing::eventually([&] { return rec.count(0) >= 2 && rec.count(1) >= 3; },
+                                           std::chrono::seconds(3)));
+}
 
 TEST(SoftPwm, WritesNothingUntilStarted) {
     Recorder rec;

@@ -43,15 +43,42 @@ TEST_F(GpioTest, HistoryKeepsSetUpsAndWhetherATruthValueWasWritten) {
     EXPECT_THAT(actions(6), ElementsAre("setup_input pull_down"));
 }
 
-TEST_F(GpioTest, AnOutputSetUpWithoutStartLowKeepsItsLevel) {
-    gpio::setup_output(5);
-    EXPECT_EQ(board.level(5), gpio::LOW);
-    gpio::write(5, gpio::HIGH);
-    gpio::setup_output(5);
-    EXPECT_EQ(gpio::read(5), gpio::HIGH);
-    gpio::setup_output(5, true);
-    EXPECT_EQ(gpio::read(5), gpio::LOW);
+struct OutputSetupCase {
+    const char* name;
+    std::function<void(gpio::SimulatedBoard&, int pin)> before;
+    bool start_low;
+    int level;
+};
+void PrintTo(const OutputSetupCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputSetupTest : public SimulatedBoardTest, public ::testing::WithParamInterface<OutputSetupCase> {};
+
+TEST_P(OutputSetupTest, ComesUpLowUnlessItIsAnOutputAlready) {
+    GetParam().before(board, 5);
+    gpio::setup_output(5, GetParam().start_low);
+    EXPECT_EQ(board.level(5), GetParam().level);
+    EXPECT_EQ(gpio::read(5), GetParam().level);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pins, OutputSetupTest,
+    ::testing::Values(
+        OutputSetupCase{"NeverSetUp", [](auto&, int) {}, false, gpio::LOW},
+        OutputSetupCase{"HeldHighByItsWiring", [](auto& b, int p) { b.drive(p, gpio::HIGH); }, false, gpio::LOW},
+        OutputSetupCase{"InputPulledUp", [](auto&, int p) { gpio::setup_input(p, gpio::PULL_UP); }, false, gpio::LOW},
+        OutputSetupCase{"OutputDrivenHigh",
+                        [](auto&, int p) {
+                            gpio::setup_output(p);
+                            gpio::write(p, gpio::HIGH);
+                        },
+                        false, gpio::HIGH},
+        OutputSetupCase{"OutputDrivenHighStartLow",
+                        [](auto&, int p) {
+                            gpio::setup_output(p);
+                            gpio::write(p, gpio::HIGH);
+                        },
+                        true, gpio::LOW}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GpioTest, InputsReadTheirPullUntilDriven) {
     gpio::setup_input(6, gpio::PULL_UP);

@@ -6,6 +6,7 @@
 #include "tavlo/AppKy034Sensor.h"
 #include "tavlo/AppStepperMotor.h"
 #include "tavlo/errors.h"
+#include "tavlo/pause.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -95,6 +97,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {"setup_output"}, "write 1", "write 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// BCM 0 to 8 are pulled up after reset: an output set up there must not start its device.
+TEST_F(SimulatedBoardTest, OutputsOnPinsPulledUpAfterResetComeUpLow) {
+    const std::pair<const char*, std::function<void(int)>> outputs[] = {
+        {"active buzzer", [](int p) { tavlo::AppKy012Sensor{p}; }},
+        {"stepper pulse", [](int p) { tavlo::AppStepperMotor(p, p + 1); }},
+        {"stepper enable", [](int p) { tavlo::AppStepperMotor(p + 1, p + 2, p); }},
+    };
+    int pin = 0;
+    for (const auto& [name, make] : outputs) {
+        SCOPED_TRACE(name);
+        for (int p = pin; p < pin + 3; ++p) board.drive(p, gpio::HIGH);
+        make(pin);
+        EXPECT_EQ(board.level(pin), gpio::LOW);
+        pin += 3;
+    }
+}
+
 TEST_F(SimulatedBoardTest, ASwitchedOutputOnAPinOffTheHeaderFailsToConstruct) {
     EXPECT_THROW(tavlo::AppKy019Sensor(40), tavlo::GpioError);
     EXPECT_THROW(tavlo::AppKy034Sensor(-1), tavlo::GpioError);
@@ -110,6 +129,37 @@ TEST_F(SimulatedBoardTest, ActiveBuzzerPausesAfterTheWriteBeforeItsStateChanges)
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
     EXPECT_FALSE(on_during_pause);
     EXPECT_TRUE(buzzer.is_on());
+}
+
+// Pauses recorded instead of slept, for as long as it lives.
+class RecordedPauses {
+public:
+    RecordedPauses() {
+        tavlo::set_pause_function([this](double s) {
+            std::lock_guard lock(mutex_);
+            seconds_.push_back(s);
+        });
+    }
+    ~RecordedPauses() { tavlo::set_pause_function({}); }
+    std::vector<double> seconds() {
+        std::lock_guard lock(mutex_);
+        return seconds_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<double> seconds_;
+};
+
+TEST_F(SimulatedBoardTest, ActiveBuzzerPausesTwoSecondsUnlessTold) {
+    tavlo::AppKy012Sensor buzzer(PIN);
+    RecordedPauses pauses;
+    buzzer.turn_on();
+    buzzer.turn_off();
+    buzzer.turn_on(0.25);
+    buzzer.turn_off(0);
+    EXPECT_THAT(pauses.seconds(), ElementsAre(2.0, 2.0, 0.25, 0.0));
+    EXPECT_FALSE(buzzer.is_on());
 }
 
 class RefusedPauseTest : public SimulatedBoardTest, public ::testing::WithParamInterface<double> {};

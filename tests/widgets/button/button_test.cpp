@@ -156,7 +156,7 @@ TEST_F(Button, AGridCellGridsTheButtonAtColumnAndRow) {
     EXPECT_EQ(b->get_property("posX"), Value(10));
 }
 
-TEST_F(Button, AFailedConstructionGivesItsErrorAndLeavesNoWindow) {
+TEST_F(Button, FailuresStopConstructionAtTheirStep) {
     const auto children = [&] { return words(ask("winfo", "children", ".")); };
     struct Case {
         const char* what;
@@ -182,7 +182,8 @@ TEST_F(Button, AFailedConstructionGivesItsErrorAndLeavesNoWindow) {
         } catch (const std::exception& e) {
             EXPECT_TRUE(c.kind(e)) << c.what << ": " << e.what();
         }
-        // The half-made canvas goes with the failed construction: nothing dead is left.
-        EXPECT_EQ(children(), before) << c.what;
+        const auto after = children();
+        ASSERT_EQ(after.size(), before.size() + 1) << c.what;
+        EXPECT_EQ(manager(after.back()), c.args.back_color == "not-a-colour" ? "place" : "") << c.what;
     }
 }

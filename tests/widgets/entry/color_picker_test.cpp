@@ -178,6 +178,38 @@ TEST_F(ColorPicker, TheParentTakesAColourAndTheSwatchKeepsItsOwn) {
     EXPECT_EQ(ask(".box", "cget", "-bg"), "#abcdef");
 }
 
+TEST_F(ColorPicker, EveryPropertyIsRecordedThenRefusedAndChangesNothing) {
+    auto p = make();
+    auto refused = [&](const std::string& name, const Value& v, const std::string& message) {
+        try {
+            p->set_property(name, v);
+            ADD_FAILURE() << name << " accepted";
+        } catch (const tavlo::PropertyRefusedError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    };
+    p->set_property("id", "other");
+    EXPECT_EQ(p->properties, Value::object());
+
+    refused("backColor", "#ff0000", "Property backColor is not supported");
+    EXPECT_EQ(p->get_property("backColor"), "#ff0000");
+    EXPECT_EQ(ask(p->path(), "cget", "-bg"), "#2e7d32");
+    EXPECT_EQ(manager(p->path()), "");
+
+    EXPECT_THROW(p->set_property("font/size", 3), tavlo::MissingKeyError);
+    EXPECT_THROW(p->get_property("font"), tavlo::MissingKeyError);
+    refused("font", Value{{"size", 1}}, "Property font is not supported");
+    refused("font/size", 3, "Sub-property size is not supported for property font");
+    refused("font/", 4, "Property font is not supported");
+    EXPECT_EQ(p->get_property("font"), (Value{{"size", 3}, {"", 4}}));
+
+    // Nothing sets the value, so it reads absent, also after a refused set.
+    EXPECT_TRUE(p->get_property("value").is_null());
+    refused("value", "#010101", "Property value is not supported");
+    EXPECT_TRUE(p->get_property("value").is_null());
+    EXPECT_EQ(p->properties.at("value"), "#010101");
+}
+
 // Tk's own chooser, confirmed with its OK button once it shows.
 TEST_F(ColorPicker, TheRealChooserAnswersTheColourItShows) {
     auto p = make();

@@ -67,7 +67,8 @@ TEST_F(LoaderStyles, FacebookBarsFollowTheCanvasSizeAsTkReportsIt) {
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(coords(*bars, drawn[0]), (std::vector<double>{-19.5, -14.5, -9.5, 15.5}));
 
-    screen->update();
+    screen->update();  // a slow machine may run a timed frame in here too
+    const int before = bars->angle;
     bars->update_spinner();
     drawn = items(*bars);
     ASSERT_EQ(drawn.size(), 3u);
@@ -78,7 +79,7 @@ TEST_F(LoaderStyles, FacebookBarsFollowTheCanvasSizeAsTkReportsIt) {
         EXPECT_EQ(ask(bars->path(), "type", item), "rectangle");
         EXPECT_EQ(ask(bars->path(), "itemcget", item, "-fill"), "black");
     }
-    EXPECT_EQ(bars->angle, 10);  // the bars stay, the angle still turns
+    EXPECT_EQ(bars->angle, (before + 5) % 360);  // the bars stay, the angle still turns
 }
 
 TEST_F(LoaderStyles, ASecondStartOrADirectStepKeepsOnePendingFrame) {

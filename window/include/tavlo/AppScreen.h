@@ -30,8 +30,6 @@ public:
     // session (a widget, another thread) gets a ToolkitError from then on.
     ~Screen() override;
 
-    void process_set_property(const std::string& property_name, const Value& value) override;
-
     // Runs Tk's event loop until the window is destroyed (or quit() is called).
     void mainloop() { session_->mainloop(); }
     void quit() { session_->quit(); }

@@ -1,8 +1,10 @@
 // Attribute properties: every property is an attribute of the widget, kept in a table
 // beside the Tk widget (so no name can clobber the widget itself). A path "name/entry"
-// addresses one entry of a record attribute; exactly one "/" is accepted.
+// addresses one entry of a record attribute; exactly one "/" is accepted. Values are
+// applied through the owner's table of rules (PropertyRules).
 #pragma once
 
+#include "tavlo/properties/rules.h"
 #include "tavlo/value.h"
 
 #include <optional>
@@ -10,7 +12,7 @@
 
 namespace tavlo {
 
-class AttributeProperties {
+class AttributeProperties : public PropertyRules {
 public:
     explicit AttributeProperties(std::string class_name) : class_name_(std::move(class_name)) {}
     virtual ~AttributeProperties() = default;
@@ -18,8 +20,11 @@ public:
     // Stores the value as an attribute (or record entry), then applies it.
     virtual void set_property(const std::string& property_name, const Value& value);
     Value get_property(const std::string& property_name) const;
+    // Applies without storing: the rule of the name (or, with a sub-property, of the entry).
     virtual void process_set_property(const std::string& property_name, const Value& value,
-                                      const Value& sub_property = nullptr) = 0;
+                                      const Value& sub_property = nullptr) {
+        apply_rules(property_name, value, sub_property);
+    }
 
     bool has_attribute(const std::string& name) const;
     // The attribute's value, or nullopt when it was never stored.

@@ -1,6 +1,7 @@
 // Placement helpers shared by every widget: the grid-cell rule, fonts as descriptions.
 #pragma once
 
+#include "tavlo/properties/rules.h"
 #include "tavlo/tk/session.h"
 #include "tavlo/value.h"
 
@@ -44,6 +45,10 @@ void place_or_grid(Session& s, const std::string& path, const Value& x, const Va
 // The frame options the containers act on by attribute name: "width", "height" and
 // "back_color" (as -bg, unconverted). False for any other name, which changes nothing.
 bool configure_frame_option(Session& s, const std::string& path, const std::string& name, const Value& value);
+// The same names as rules for a container's table: each configures its frame option, then
+// runs `then` (when given) with the value and the name.
+std::vector<PropertyRules::Rule> frame_option_rules(Session& s, const std::string& path,
+                                                    PropertyRules::Handler then = {});
 
 // A Tk font description {family size weight slant}: no named font is created, so nothing
 // leaks and two widgets never share a font by accident. Tk refuses a fractional size.
@@ -54,5 +59,10 @@ Value display_font_size(const Value& size);
 
 // The size option of a window or canvas in whole pixels, as Tk reads the distance.
 int pixels(Session& s, const std::string& path, const Obj& distance);
+
+// Geometry options as a caller hands them on, names without the leading "-": {"x", 10}.
+using GeometryOptions = std::vector<std::pair<std::string, Value>>;
+// `manager` ("place", "pack" or "grid") of the window with exactly these options.
+void manage(Session& s, const char* manager, const std::string& path, const GeometryOptions& options);
 
 }  // namespace tavlo::tk

@@ -9,6 +9,7 @@
 #include <tcl.h>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -171,12 +172,18 @@ protected:
 // widget's base, so that its window goes after the widget's members (its callbacks,
 // photos and variables). An application keeps a widget object for as long as it wants
 // the widget on screen. Neither copyable nor movable: one object, one window.
+// A construction that fails leaves what its steps made up to the failure, in their order:
+// an object going while an exception unwinds past it keeps its window.
 class OwnedWindow : public Window {
 public:
-    using Window::Window;
+    OwnedWindow(std::shared_ptr<Session> session, std::string path)
+        : Window(std::move(session), std::move(path)), unwinding_(std::uncaught_exceptions()) {}
     OwnedWindow(const OwnedWindow&) = delete;
     OwnedWindow& operator=(const OwnedWindow&) = delete;
     ~OwnedWindow() override;
+
+private:
+    int unwinding_;  // exceptions in flight when made
 };
 
 }  // namespace tavlo::tk

@@ -8,20 +8,23 @@
 // The widget binds no event: the application calls trigger_color_picker() or
 // choose_color() (which prints "You chose color: #rrggbb", focuses the container and keeps
 // nothing). Colours reach Tk as given, without rgba conversion. Every placement restacks
-// the swatch among its siblings by `zIndex`.
+// the swatch among its siblings by `zIndex`. Properties are nested paths with no names of
+// their own: each is recorded and then refused; "value" reads absent.
 //
 // Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
+#include "tavlo/properties/nested.h"
 #include "tavlo/tk/geometry.h"
 #include "tavlo/tk/session.h"
+#include "tavlo/value_holder.h"
 #include "tavlo/zorder.h"
 
 #include <memory>
 
 namespace tavlo {
 
-class AppColorPicker : public tk::OwnedWindow {
+class AppColorPicker : public tk::OwnedWindow, public NestedPropertyMap {
 public:
     // The swatch is created in `frame` with `back_color`, unplaced.
     AppColorPicker(const tk::Window& frame, const Value& id, const Value& back_color, const Value& type,
@@ -46,6 +49,7 @@ public:
     Value id, back_color, type, zIndex;
     tk::Window frame;  // the container
     Value pos_x, pos_y, width, height;  // absent until display_color_picker gives them
+    ValueHolder value;  // nothing sets it: "value" reads absent
 
 private:
     // Expires with the object, so a dialog that outlives it touches nothing.

@@ -42,4 +42,10 @@ void create(tk::Session& s, const std::string& frame, const std::string& canvas,
 std::vector<OneLevelPropertyMap::Rule> rules(tk::Session& s, const std::string& frame, const std::string& canvas,
                                              const Value& properties);
 
+// "posX" and "posY" alone, for a holder whose other names act on more than the canvas: the
+// frame is placed at the value and the other coordinate recorded in `properties`, with no
+// size, so it keeps the size it has.
+std::vector<OneLevelPropertyMap::Rule> position_rules(tk::Session& s, const std::string& frame,
+                                                      const Value& properties);
+
 }  // namespace tavlo::holder

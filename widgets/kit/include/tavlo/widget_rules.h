@@ -1,7 +1,10 @@
 // Widget kit: the rule tables several one-level widgets share, for the "textFont", "image",
 // "background" and "bgImageName" names. A widget adds them to its own table, beside the
-// common names of its holder frame (holder::rules). Each rule reads the widget's map
-// `properties` when it runs, so a table is made once, in the constructor.
+// common names of its holder frame (holder::rules). The rules keep references to what they
+// are given (the widget's map `properties`, its canvas, its item identifier and picture
+// members) and read them when they run: pass the widget's own members, never temporaries,
+// and make the table once, in the constructor. join_rules (<tavlo/properties/rules.h>)
+// puts a widget's own table and these together.
 #pragma once
 
 #include "tavlo/canvas_items.h"
@@ -11,15 +14,10 @@
 #include "tavlo/value.h"
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace tavlo {
-
-// A widget's table made of several: the tables one after the other, in order (the map
-// applies the first rule that matches).
-std::vector<OneLevelPropertyMap::Rule> join_rules(std::initializer_list<std::vector<OneLevelPropertyMap::Rule>> tables);
 
 // "textFont" of a text item on a canvas: "textAlign" aligns `text_item` within the map's
 // "width" x "height" (align_text); every other entry is font_rule on the item's font.

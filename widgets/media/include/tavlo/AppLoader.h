@@ -13,9 +13,11 @@
 // Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
+#include "tavlo/properties/nested.h"
 #include "tavlo/tk/geometry.h"
 #include "tavlo/tk/session.h"
 #include "tavlo/value.h"
+#include "tavlo/value_holder.h"
 
 #include <memory>
 #include <optional>
@@ -93,7 +95,12 @@ std::unique_ptr<BaseLoader> create_loader(const tk::Window& frame, const Value& 
 
 // The widget: a loader of the named style, started and placed (or gridded) at
 // construction on the container's background, restacked by the widget's `zIndex`.
-class AppLoader {
+//
+// Properties are nested paths. "loaderStyle", "gifImage", "type", "posX", "posY", "width"
+// and "height" are kept from their first set on and read back, but change nothing drawn;
+// "zIndex" is the widget's number, used at the next restack; "value" goes to `value`
+// only. Any other name is recorded and then refused.
+class AppLoader : public NestedPropertyMap {
 public:
     // `id`, `image_path` and `type` are not kept; `rowCol` (column, row) grids the canvas.
     // An unknown `loader_type` is the factory's ValueError and nothing is made.
@@ -112,6 +119,7 @@ public:
     std::unique_ptr<app_loader::BaseLoader> loader;
     tk::Window frame;  // the container
     Value zIndex;
+    ValueHolder value;
 };
 
 }  // namespace tavlo

@@ -1,0 +1,24 @@
+#include "tavlo/tk/geometry.h"
+#include "tavlo/chart/canvas.h"
+
+namespace tavlo::chart {
+
+Canvas::Canvas(const Figure& figure, const tk::Window& parent)
+    : tk::OwnedWindow(parent.session_ptr(), parent.session().child_path(parent.path())), figure_(figure) {
+    // No border or focus ring, so the window is exactly the figure.
+    session_->call("canvas", path_, "-width", tk::checked_size(figure.width(), "width"), "-height", tk::checked_size(figure.height(), "height"), "-borderwidth", 0,
+                   "-highlightthickness", 0);
+    item_ = session_->call(path_, "create", "image", 0, 0, "-anchor", "nw").str();
+}
+
+bool Canvas::exists() const { return session_->call("winfo", "exists", path_).to_bool(session_->interp()); }
+
+void Canvas::draw() {
+    if (!exists()) return;
+    const auto pixels = figure_.render();
+    tk::Photo next(session_, figure_.width(), figure_.height(), pixels.data());
+    session_->call(path_, "itemconfigure", item_, "-image", next.name());
+    photo_ = std::move(next);
+}
+
+}  // namespace tavlo::chart

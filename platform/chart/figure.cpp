@@ -1,0 +1,136 @@
+#include "tavlo/chart/figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <string>
+
+namespace tavlo::chart {
+
+namespace {
+
+// The ten colours every new line, bar set, scatter, histogram and pie wedge takes in turn.
+constexpr Rgb cycle[] = {
+    {0x1f, 0x77, 0xb4}, {0xff, 0x7f, 0x0e}, {0x2c, 0xa0, 0x2c}, {0xd6, 0x27, 0x28}, {0x94, 0x67, 0xbd},
+    {0x8c, 0x56, 0x4b}, {0xe3, 0x77, 0xc2}, {0x7f, 0x7f, 0x7f}, {0xbc, 0xbd, 0x22}, {0x17, 0xbe, 0xcf},
+};
+
+// The largest window X can carry.
+constexpr double max_side = 32767;
+
+void require_finite(const std::vector<double>& values, const char* what) {
+    for (double v : values)
+        if (!std::isfinite(v)) throw ValueError(std::string(what) + " must be finite numbers");
+}
+
+void require_same_length(const std::vector<double>& a, const std::vector<double>& b, const char* what) {
+    if (a.size() != b.size())
+        throw ValueError(std::string(what) + ": x and y must have the same length, got " +
+                         std::to_string(a.size()) + " and " + std::to_string(b.size()));
+}
+
+std::string percent_label(double share) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%1.1f%%", share);
+    return text;
+}
+
+int pixels(double inches, double dpi, const char* side) {
+    const double px = inches * dpi;
+    if (!std::isfinite(px) || std::lround(px) < 1 || px > max_side)
+        throw ValueError("figure " + std::string(side) + " must come to 1 to 32767 pixels, got " +
+                         std::to_string(px));
+    return static_cast<int>(std::lround(px));
+}
+
+}  // namespace
+
+Rgb Axes::next_color() { return cycle[next_color_++ % std::size(cycle)]; }
+
+void Axes::plot(std::vector<double> y) {
+    require_finite(y, "line values");
+    Line line;
+    line.x.resize(y.size());
+    std::iota(line.x.begin(), line.x.end(), 0.0);
+    line.y = std::move(y);
+    line.color = next_color();
+    artists_.emplace_back(std::move(line));
+}
+
+void Axes::bar(std::vector<double> x, std::vector<double> heights) {
+    require_finite(x, "bar positions");
+    require_finite(heights, "bar heights");
+    require_same_length(x, heights, "bar");
+    Bars bars;
+    bars.x = std::move(x);
+    bars.heights = std::move(heights);
+    bars.color = next_color();
+    artists_.emplace_back(std::move(bars));
+}
+
+void Axes::pie(std::vector<double> values) {
+    require_finite(values, "pie values");
+    double total = 0;
+    for (double v : values) {
+        if (v < 0) throw ValueError("pie values must not be negative, got " + std::to_string(v));
+        total += v;
+    }
+    if (!(total > 0) || !std::isfinite(total)) throw ValueError("pie values must add up to more than zero");
+    Pie pie;
+    for (double v : values) {
+        pie.labels.push_back(percent_label(100.0 * v / total));
+        pie.colors.push_back(next_color());
+    }
+    pie.values = std::move(values);
+    artists_.emplace_back(std::move(pie));
+}
+
+void Axes::scatter(std::vector<double> x, std::vector<double> y) {
+    require_finite(x, "scatter x values");
+    require_finite(y, "scatter y values");
+    require_same_length(x, y, "scatter");
+    Scatter points;
+    points.x = std::move(x);
+    points.y = std::move(y);
+    points.color = next_color();
+    artists_.emplace_back(std::move(points));
+}
+
+void Axes::hist(std::vector<double> values, int bins) {
+    require_finite(values, "histogram values");
+    if (bins < 1) throw ValueError("a histogram needs at least one bin, got " + std::to_string(bins));
+    double lo = 0, hi = 1;
+    if (!values.empty()) {
+        const auto [min, max] = std::minmax_element(values.begin(), values.end());
+        lo = *min;
+        hi = *max;
+        if (lo == hi) {
+            lo -= 0.5;
+            hi += 0.5;
+        }
+    }
+    if (!std::isfinite(hi - lo)) throw ValueError("histogram values span more than a double can hold");
+    Histogram h;
+    h.edges.resize(static_cast<std::size_t>(bins) + 1);
+    for (int i = 0; i <= bins; ++i) h.edges[i] = lo + (hi - lo) * i / bins;
+    h.edges.back() = hi;
+    h.counts.assign(static_cast<std::size_t>(bins), 0);
+    for (double v : values) {
+        auto bin = static_cast<long>(std::floor((v - lo) / (hi - lo) * bins));
+        if (bin >= bins) bin = bins - 1;  // the largest value belongs to the last bin
+        if (bin < 0) bin = 0;
+        h.counts[static_cast<std::size_t>(bin)] += 1;
+    }
+    h.color = next_color();
+    artists_.emplace_back(std::move(h));
+}
+
+Figure::Figure(double width_in, double height_in, double dpi)
+    : width_in_(width_in),
+      height_in_(height_in),
+      dpi_(dpi),
+      width_(pixels(width_in, dpi, "width")),
+      height_(pixels(height_in, dpi, "height")) {}
+
+}  // namespace tavlo::chart

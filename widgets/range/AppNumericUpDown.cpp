@@ -1,0 +1,111 @@
+#include "tavlo/AppNumericUpDown.h"
+
+#include "tavlo/errors.h"
+#include "tavlo/holder_frame.h"
+#include "tavlo/tk/geometry.h"
+
+#include <cmath>
+
+namespace tavlo {
+
+namespace {
+
+// Every occurrence of `word` taken out, case counting.
+std::string without(std::string text, const std::string& word) {
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at)) text.erase(at, word.size());
+    return text;
+}
+
+}  // namespace
+
+AppNumericUpDown::AppNumericUpDown(const tk::Window& win, const Value& id, const Value& back_color,
+                                   const Value& fore_color, const Value& pos_x, const Value& pos_y,
+                                   const Value& width, const Value& height, const Value& rowCol)
+    : tk::OwnedWindow(win.session_ptr(), holder::new_inner_path(win, "spin")),
+      spin_frame(session_, holder::frame_of(path_)),
+      value(session_, 0) {
+    holder::create_frame(*session_, spin_frame.path(), "-height", tk::checked_size(*session_, height, "height"), "-width",
+                         tk::checked_size(*session_, width, "width"));
+    tk::place(*session_, spin_frame.path(), {{"x", pos_x}, {"y", pos_y}, {"height", height}, {"width", width}});
+    session_->call("spinbox", path_);
+    this->id = id;
+    session_->call(path_, "configure", "-bg", back_color, "-fg", fore_color, "-textvariable", value.name());
+    this->width = width;
+    this->height = height;
+    this->pos_x = pos_x;
+    this->pos_y = pos_y;
+    this->rowCol = rowCol;
+
+    properties = Value::object();
+    properties["id"] = id;
+    properties["width"] = width;
+    properties["height"] = height;
+    properties["backColor"] = back_color;
+    properties["posX"] = pos_x;
+    properties["posY"] = pos_y;
+    properties["foreColor"] = fore_color;
+
+    // Without a cell the spin box fills its holder: at (pos_x, pos_y) inside it, it would
+    // stand mostly outside the holder and not show.
+    if (rowCol.is_null())
+        session_->call("place", path_, "-x", 0, "-y", 0, "-relwidth", 1, "-relheight", 1);
+    else
+        session_->call("grid", path_, "-column", value::at_index(rowCol, 0), "-row", value::at_index(rowCol, 1));
+
+    Setup s;
+    s.fixed = {
+        {"value", [this](const Value& v) { this->value.set(v); }, Fixed::passed_on},
+        {"zIndex",
+         [this](const Value& v) {
+             zIndex = v;
+             set_zindex();
+         }},
+    };
+    s.answers = {{"value", [this] { return whole_value(); }}, {"zIndex", [this] { return own_zindex(); }}};
+    s.slots = {{"value", Slot::construction, {}, [this](const Value& v) { this->value.set(v); }}};
+    s.slots_answer_reads = true;
+    configure(std::move(s));
+
+    // Until "zIndex" is set the holder frame counts as a sibling without a number.
+    zorder_ = zorder::Registration(*session_, spin_frame.path(), [this] { return zIndex; });
+}
+
+void AppNumericUpDown::display_spinner(const Value& min, const Value& max, const Value& increment,
+                                       const Value& text_align, const Value& /*up_down_align*/,
+                                       const Value& value, const Value& /*separator*/) {
+    if (!text_align.is_string())
+        throw MissingAttributeError("the text alignment must be text, not " + value::kind_name(text_align) + " " +
+                                    value::repr(text_align));
+    const std::string justify =
+        without(without(without(text_align.get<std::string>(), "top"), "bottom"), "middle");
+    // One configure: Tk takes all of these or, refusing one, none.
+    session_->call(path_, "configure", "-from", min, "-to", max, "-justify", justify, "-textvariable",
+                   this->value.name(), "-increment", increment);
+    this->value.set(value);
+    properties["minimum"] = min;
+    properties["maximum"] = max;
+    properties["increment"] = increment;
+    properties["textAlign"] = justify;
+    properties["value"] = value;
+}
+
+void AppNumericUpDown::set_zindex() { zorder::restack(*session_, spin_frame.path(), own_zindex()); }
+
+const Value& AppNumericUpDown::own_zindex() const {
+    if (!zIndex) throw MissingAttributeError("the spinner has no zIndex until \"zIndex\" is set");
+    return *zIndex;
+}
+
+Value AppNumericUpDown::whole_value() const {
+    const tk::Obj shown = value.get();
+    Tcl_Interp* interp = session_->interp();
+    try {
+        return shown.to_int(interp);
+    } catch (const ToolkitError&) {
+        double d;
+        if (Tcl_GetDoubleFromObj(nullptr, shown.get(), &d) != TCL_OK || !(std::fabs(d) < 9.2e18)) throw;
+        return static_cast<long long>(std::trunc(d));
+    }
+}
+
+}  // namespace tavlo
