@@ -6,9 +6,10 @@ namespace tavlo {
 
 AppLayout::AppLayout(const tk::Window& root, const Value& layout_type, const Value& width,
                      const Value& height, const Value& pos_x, const Value& pos_y, const Value& rowCol)
-    : tk::Window(root.session_ptr(), root.session().child_path(root.path())),
+    : tk::OwnedWindow(root.session_ptr(), root.session().child_path(root.path())),
       AttributeProperties("AppLayout") {
-    session_->call("frame", path_, "-width", width, "-height", height);
+    session_->call("frame", path_, "-width", tk::checked_size(*session_, width, "width"), "-height",
+                   tk::checked_size(*session_, height, "height"));
     store("layout_type", layout_type);
     store("width", width);
     store("height", height);

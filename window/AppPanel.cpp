@@ -10,11 +10,11 @@ namespace utils = shared::utils;
 AppPanel::AppPanel(const tk::Window& frame, const Value& id, const Value& back_color,
                    const Value& width, const Value& height, const Value& type, const Value& pos_x,
                    const Value& pos_y, const Value& text, const Value& z_index, const Value& rowCol)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())),
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
       AttributeProperties("AppPanel") {
     const Value colour = utils::rgba_to_rgb(back_color);
     session_->call("frame", path_, "-bg", colour);
-    session_->call("place", path_, "-x", pos_x, "-y", pos_y, "-width", width, "-height", height);
+    tk::place(*session_, path_, {{"x", pos_x}, {"y", pos_y}, {"width", width}, {"height", height}});
     store("id", id);
     store("back_color", utils::rgba_to_rgb(back_color));
     store("width", width);
@@ -59,8 +59,8 @@ AppPanel::AppPanel(const tk::Window& frame, const Value& id, const Value& back_c
 }
 
 void AppPanel::place_from_attributes() {
-    session_->call("place", path_, "-x", attribute("pos_x"), "-y", attribute("pos_y"), "-width",
-                   attribute("width"), "-height", attribute("height"));
+    tk::place(*session_, path_, {{"x", attribute("pos_x")}, {"y", attribute("pos_y")}, {"width", attribute("width")},
+                                 {"height", attribute("height")}});
 }
 
 void AppPanel::display() { place_from_attributes(); }

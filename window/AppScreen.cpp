@@ -1,6 +1,7 @@
 #include "tavlo/AppScreen.h"
 
 #include "tavlo/shared/utils.h"
+#include "tavlo/tk/geometry.h"
 
 namespace tavlo {
 
@@ -37,7 +38,11 @@ Screen::Screen(const Value& id_, const Value& title_, const Value& width_, const
     });
 }
 
+Screen::~Screen() { session_->close(); }
+
 void Screen::apply_geometry(const Value& w, const Value& h) {
+    tk::checked_size(*session_, w, "width");
+    tk::checked_size(*session_, h, "height");
     geom_ = value::text(w) + "x" + value::text(h) + "+0+0";
     session_->call("wm", "geometry", path_, geom_);
 }

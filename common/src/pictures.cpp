@@ -1,6 +1,7 @@
 #include "tavlo/pictures.h"
 
 #include "tavlo/errors.h"
+#include "tavlo/tk/geometry.h"
 
 #include "resample.h"
 
@@ -9,7 +10,9 @@
 #include <turbojpeg.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,13 +20,11 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <new>
 
 namespace tavlo::pictures {
 
 namespace {
-
-// Past this, width * height * 4 no longer fits the int sizes Tk and the decoders use.
-constexpr long long max_pixels = 1LL << 28;
 
 std::string message(const std::string& path, const std::string& reason) {
     return "cannot load picture \"" + path + "\": " + reason;
@@ -31,22 +32,50 @@ std::string message(const std::string& path, const std::string& reason) {
 
 [[noreturn]] void fail(const std::string& path, const std::string& reason) { throw ImageError(message(path, reason)); }
 
+struct Fd {
+    int fd;
+    ~Fd() { ::close(fd); }
+};
+
 std::vector<unsigned char> read_file(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    // Non-blocking, so that opening a FIFO nobody writes to returns at once to be refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         const int error = errno;
         if (error == ENOENT) throw FileNotFoundError(message(path, std::strerror(error)));
         fail(path, std::strerror(error));
     }
-    std::vector<unsigned char> bytes;
-    unsigned char buf[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    const bool bad = std::ferror(f);
-    std::fclose(f);
-    if (bad) fail(path, "read error");
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) fail(path, "file too large");
+    const Fd file{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) fail(path, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) fail(path, "not a regular file");
+    if (st.st_size > max_file_bytes)
+        fail(path, "file of " + std::to_string(st.st_size) + " bytes is over the limit of " +
+                       std::to_string(max_file_bytes));
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    // Read what fstat promised and no more: a file growing meanwhile cannot pass the limit.
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(path, std::string("read error: ") + std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
     return bytes;
+}
+
+// A picture's own size, read from its header, against the limits.
+bool within_limits(long long width, long long height) {
+    return width <= max_side && height <= max_side && width * height <= max_pixels;
+}
+
+void check_picture(const std::string& path, long long width, long long height) {
+    if (!within_limits(width, height))
+        fail(path, "picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                       " is over the limit of " + std::to_string(max_side) + " on a side and " +
+                       std::to_string(max_pixels) + " pixels");
 }
 
 bool is_jpeg(const std::vector<unsigned char>& b) {
@@ -64,13 +93,18 @@ struct Decoded {
 
 // libjpeg-turbo's decode at the smallest DCT scale not below (want_w, want_h); 0 asks for
 // the full size. False when the decoder refuses the file (stb then gets its turn).
-bool decode_jpeg(const std::vector<unsigned char>& bytes, int want_w, int want_h, Decoded& out) {
+bool decode_jpeg(const std::string& path, const std::vector<unsigned char>& bytes, int want_w, int want_h,
+                 Decoded& out) {
     tjhandle tj = tjInitDecompress();
     if (!tj) return false;
     int w = 0, h = 0, subsamp = 0, colorspace = 0;
     unsigned char* data = const_cast<unsigned char*>(bytes.data());
     const auto size = static_cast<unsigned long>(bytes.size());
     bool ok = tjDecompressHeader3(tj, data, size, &w, &h, &subsamp, &colorspace) == 0 && w > 0 && h > 0;
+    if (ok && !within_limits(w, h)) {
+        tjDestroy(tj);
+        check_picture(path, w, h);
+    }
     if (ok) {
         int dw = w, dh = h;
         if (want_w > 0 && want_h > 0) {
@@ -98,13 +132,13 @@ bool decode_jpeg(const std::vector<unsigned char>& bytes, int want_w, int want_h
 
 // libpng with zlib's inflate, which is several times faster than stb's own. False when
 // libpng refuses the file (stb then gets its turn and gives the reason).
-bool decode_png(const std::vector<unsigned char>& bytes, Decoded& out) {
+bool decode_png(const std::string& path, const std::vector<unsigned char>& bytes, Decoded& out) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-    if (image.width == 0 || image.height == 0 ||
-        static_cast<long long>(image.width) * image.height > max_pixels) {
+    if (image.width == 0 || image.height == 0 || !within_limits(image.width, image.height)) {
         png_image_free(&image);
+        check_picture(path, image.width, image.height);
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
@@ -123,6 +157,7 @@ bool decode_png(const std::vector<unsigned char>& bytes, Decoded& out) {
 // time one is met, so a process showing PNG and JPEG pictures never maps it. These stand in
 // for stb's own functions of the same names.
 struct Stb {
+    decltype(&::stbi_info_from_memory) info = nullptr;
     decltype(&::stbi_load_from_memory) load = nullptr;
     decltype(&::stbi_failure_reason) reason = nullptr;
     decltype(&::stbi_image_free) free = nullptr;
@@ -134,11 +169,12 @@ const Stb& stb() {
         Stb s;
         void* lib = ::dlopen("libstb.so.0", RTLD_NOW | RTLD_LOCAL);
         if (lib) {
+            s.info = reinterpret_cast<decltype(s.info)>(::dlsym(lib, "stbi_info_from_memory"));
             s.load = reinterpret_cast<decltype(s.load)>(::dlsym(lib, "stbi_load_from_memory"));
             s.reason = reinterpret_cast<decltype(s.reason)>(::dlsym(lib, "stbi_failure_reason"));
             s.free = reinterpret_cast<decltype(s.free)>(::dlsym(lib, "stbi_image_free"));
         }
-        if (!s.load || !s.reason || !s.free) {
+        if (!s.info || !s.load || !s.reason || !s.free) {
             const char* why = ::dlerror();
             s = Stb{};
             s.missing = std::string("the decoder of this format is not available: ") + (why ? why : "libstb.so.0");
@@ -148,6 +184,9 @@ const Stb& stb() {
     return loaded;
 }
 
+int stbi_info_from_memory(const stbi_uc* buffer, int len, int* x, int* y, int* comp) {
+    return stb().info ? stb().info(buffer, len, x, y, comp) : 0;
+}
 stbi_uc* stbi_load_from_memory(const stbi_uc* buffer, int len, int* x, int* y, int* comp, int req_comp) {
     return stb().load ? stb().load(buffer, len, x, y, comp, req_comp) : nullptr;
 }
@@ -158,10 +197,14 @@ Decoded decode_bytes(const std::string& path, const std::vector<unsigned char>& 
                      int want_h, JpegDecode jpeg) {
     Decoded d;
     if (is_jpeg(bytes) &&
-        decode_jpeg(bytes, jpeg == JpegDecode::scaled ? want_w : 0, jpeg == JpegDecode::scaled ? want_h : 0, d))
+        decode_jpeg(path, bytes, jpeg == JpegDecode::scaled ? want_w : 0, jpeg == JpegDecode::scaled ? want_h : 0, d))
         return d;
-    if (is_png(bytes) && decode_png(bytes, d)) return d;
+    if (is_png(bytes) && decode_png(path, bytes, d)) return d;
     int w = 0, h = 0, n = 0;
+    // Every format stb reads tells its size first; nothing is decoded past the limits.
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
+        fail(path, stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
+    check_picture(path, w, h);
     unsigned char* p = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!p) fail(path, stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
     d.width = w;
@@ -173,7 +216,8 @@ Decoded decode_bytes(const std::string& path, const std::vector<unsigned char>& 
 }
 
 void check_size(const std::string& path, long long width, long long height) {
-    if (width <= 0 || height <= 0 || width * height > max_pixels)
+    if (width <= 0 || height <= 0 || width > tk::max_window_size || height > tk::max_window_size ||
+        width * height > max_pixels)
         fail(path, "cannot scale to " + std::to_string(width) + "x" + std::to_string(height));
 }
 
@@ -204,17 +248,25 @@ int whole_pixels(const std::string& path, const Value& v) {
 }  // namespace
 
 Image decode(const std::string& path) {
-    return to_rgba(decode_bytes(path, read_file(path), 0, 0, JpegDecode::full));
+    try {
+        return to_rgba(decode_bytes(path, read_file(path), 0, 0, JpegDecode::full));
+    } catch (const std::bad_alloc&) {
+        fail(path, "out of memory");
+    }
 }
 
 Image load(const std::string& path, int width, int height, JpegDecode jpeg) {
     check_size(path, width, height);
-    Decoded d = decode_bytes(path, read_file(path), width, height, jpeg);
-    if (d.width == width && d.height == height) return to_rgba(std::move(d));
+    try {
+        Decoded d = decode_bytes(path, read_file(path), width, height, jpeg);
+        if (d.width == width && d.height == height) return to_rgba(std::move(d));
 
-    Decoded scaled{width, height, d.channels, {}};
-    scaled.pixels = resample(d.pixels.data(), d.width, d.height, d.channels, width, height);
-    return to_rgba(std::move(scaled));
+        Decoded scaled{width, height, d.channels, {}};
+        scaled.pixels = resample(d.pixels.data(), d.width, d.height, d.channels, width, height);
+        return to_rgba(std::move(scaled));
+    } catch (const std::bad_alloc&) {
+        fail(path, "out of memory");
+    }
 }
 
 namespace {

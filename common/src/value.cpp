@@ -70,14 +70,20 @@ std::string quote(const std::string& s) {
     return out;
 }
 
-}  // namespace
+// Lists and records nest without bound; their text form stops at a depth no real
+// value reaches, before the recursion could exhaust the stack.
+constexpr int max_text_depth = 256;
 
-std::string repr(const Value& v) {
+std::string text_at(const Value& v, int depth);
+
+std::string repr_at(const Value& v, int depth) {
     if (v.is_string()) return quote(v.get_ref<const std::string&>());
-    return text(v);
+    return text_at(v, depth);
 }
 
-std::string text(const Value& v) {
+std::string text_at(const Value& v, int depth) {
+    if ((v.is_array() || v.is_object()) && depth >= max_text_depth)
+        throw ValueError("a value nested more than " + std::to_string(max_text_depth) + " deep has no text form");
     switch (v.type()) {
     case Value::value_t::null: return "None";
     case Value::value_t::boolean: return v.get<bool>() ? "True" : "False";
@@ -89,7 +95,7 @@ std::string text(const Value& v) {
         std::string out = "[";
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (i) out += ", ";
-            out += repr(v[i]);
+            out += repr_at(v[i], depth + 1);
         }
         return out + "]";
     }
@@ -99,13 +105,19 @@ std::string text(const Value& v) {
         for (const auto& [k, item] : v.items()) {
             if (!first) out += ", ";
             first = false;
-            out += quote(k) + ": " + repr(item);
+            out += quote(k) + ": " + repr_at(item, depth + 1);
         }
         return out + "}";
     }
     default: return v.dump();
     }
 }
+
+}  // namespace
+
+std::string repr(const Value& v) { return repr_at(v, 0); }
+
+std::string text(const Value& v) { return text_at(v, 0); }
 
 std::string kind_name(const Value& v) {
     switch (v.type()) {

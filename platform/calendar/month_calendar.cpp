@@ -82,7 +82,7 @@ Date today() {
 
 MonthCalendar::MonthCalendar(const tk::Window& parent, std::optional<Value> font, Value selectmode,
                              std::optional<Value> foreground)
-    : tk::Window(parent.session_ptr(), parent.session().child_path(parent.path())) {
+    : tk::OwnedWindow(parent.session_ptr(), parent.session().child_path(parent.path())) {
     // Refused options are found before any window exists, so nothing is left to undo.
     if (font) session_->call("font", "actual", *font);
     if (foreground) session_->call("winfo", "rgb", parent.path(), *foreground);
@@ -104,12 +104,7 @@ MonthCalendar::MonthCalendar(const tk::Window& parent, std::optional<Value> font
     }
 }
 
-MonthCalendar::~MonthCalendar() {
-    try {
-        if (session_->call("winfo", "exists", path_).to_bool(session_->interp())) session_->call("destroy", path_);
-    } catch (const Error&) {
-    }
-}
+MonthCalendar::~MonthCalendar() = default;
 
 void MonthCalendar::build() {
     auto& s = *session_;

@@ -1,11 +1,12 @@
+#include "tavlo/tk/geometry.h"
 #include "tavlo/chart/canvas.h"
 
 namespace tavlo::chart {
 
 Canvas::Canvas(const Figure& figure, const tk::Window& parent)
-    : tk::Window(parent.session_ptr(), parent.session().child_path(parent.path())), figure_(figure) {
+    : tk::OwnedWindow(parent.session_ptr(), parent.session().child_path(parent.path())), figure_(figure) {
     // No border or focus ring, so the window is exactly the figure.
-    session_->call("canvas", path_, "-width", figure.width(), "-height", figure.height(), "-borderwidth", 0,
+    session_->call("canvas", path_, "-width", tk::checked_size(figure.width(), "width"), "-height", tk::checked_size(figure.height(), "height"), "-borderwidth", 0,
                    "-highlightthickness", 0);
     item_ = session_->call(path_, "create", "image", 0, 0, "-anchor", "nw").str();
 }

@@ -43,7 +43,7 @@ libvlc_instance_t* instance() {
 }
 
 Player::Player(const tk::Window& parent, bool scaled)
-    : tk::Window(parent.session_ptr(), parent.session().child_path(parent.path())) {
+    : tk::OwnedWindow(parent.session_ptr(), parent.session().child_path(parent.path())) {
     auto& s = *session_;
     s.call("frame", path_, "-background", "black");
     try {
@@ -65,13 +65,7 @@ Player::Player(const tk::Window& parent, bool scaled)
     }
 }
 
-Player::~Player() {
-    release();
-    try {
-        if (session_->call("winfo", "exists", path_).to_bool(session_->interp())) session_->call("destroy", path_);
-    } catch (const Error&) {
-    }
-}
+Player::~Player() { release(); }
 
 void Player::load(const Value& source) {
     if (!source.is_string()) throw TypeError("a video source is a text, not " + value::kind_name(source));

@@ -5,6 +5,8 @@
 #include "tavlo/tk/photo.h"
 #include "tavlo/tk/variable.h"
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 using tavlo::Value;
@@ -171,4 +173,98 @@ TEST_F(TkLayer, CallsFromAnotherThreadRunOnTheTkThreadAndCarryTheirErrorsBack) {
     EXPECT_TRUE(ran_on_tk_thread);
     EXPECT_EQ(ask(".l", "cget", "-text"), "count 49");
     EXPECT_NE(seen_thread_error.find(".nowhere"), std::string::npos);
+}
+
+TEST_F(TkLayer, AnXErrorIsABackgroundErrorAndTheProgramGoesOn) {
+    // 65536 does not fit X's 16-bit sizes: Xlib's own handler would end the process.
+    ask("frame", ".f");
+    ask("place", ".f", "-x", 0, "-y", 0, "-width", 65536, "-height", 10);
+    screen->update();
+    ASSERT_FALSE(background_errors.empty());
+    EXPECT_NE(background_errors[0].find("X error"), std::string::npos) << background_errors[0];
+    EXPECT_EQ(ask("winfo", "exists", ".f"), "1");
+}
+
+TEST_F(TkLayer, AThrowingErrorHandlerNeitherEndsTheProcessNorStopsLaterReports) {
+    int reports = 0;
+    tk::Session::set_background_error_handler([&](const std::string&) {
+        ++reports;
+        throw std::runtime_error("handler broke");
+    });
+    int fired = 0;
+    tk::Timer first(screen->session_ptr(), 0, [] { throw tavlo::ValueError("first"); });
+    tk::Timer ok(screen->session_ptr(), 5, [&] { ++fired; });
+    tk::Timer second(screen->session_ptr(), 10, [] { throw tavlo::ValueError("second"); });
+    ask("after", 30);
+    screen->update();
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(fired, 1);
+}
+
+// Callers waiting in run_on_tk_thread while the Screen goes: each gets the library's
+// error, none touches the session once it is gone (ASan), and Tcl's interpreter is
+// deleted on its own thread even when another thread drops the last reference.
+TEST_F(TkLayer, TheScreenGoingUnderWaitingCallersGivesEachAnError) {
+    constexpr int callers = 64;
+    tk::Session& session = screen->session();
+    std::atomic<int> arrived = 0, ran = 0, refused = 0;
+    std::vector<std::thread> threads;
+    tk::Timer start(screen->session_ptr(), 0, [&] {
+        for (int i = 0; i < callers; ++i)
+            threads.emplace_back([&] {
+                ++arrived;
+                try {
+                    session.run_on_tk_thread([&] {
+                        // The first call to run holds the thread until every caller waits,
+                        // then destroys the Screen from inside the event loop.
+                        if (ran++ > 0) return;
+                        while (arrived < callers) std::this_thread::yield();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                        screen.reset();
+                    });
+                } catch (const tavlo::ToolkitError&) {
+                    ++refused;
+                }
+            });
+    });
+    screen->mainloop();
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(refused, callers - 1);
+}
+
+TEST_F(TkLayer, CallersHoldingTheSessionGetAnErrorOnceTheScreenIsGone) {
+    constexpr int callers = 16;
+    std::atomic<int> calls = 0, ended = 0;
+    std::vector<std::thread> threads;
+    std::weak_ptr<tk::Session> watch = screen->session_ptr();
+    auto start = std::make_unique<tk::Timer>(screen->session_ptr(), 0, [&] {
+        for (int i = 0; i < callers; ++i)
+            threads.emplace_back([&, held = screen->session_ptr()] {
+                try {
+                    for (;;) {
+                        held->run_on_tk_thread([&] {
+                            if (++calls == 500) held->quit();
+                        });
+                    }
+                } catch (const tavlo::ToolkitError&) {
+                    ++ended;
+                }
+                // This thread may drop the last reference: the interpreter is deleted
+                // on the Tk thread, with the Screen.
+                while (!held->closed()) std::this_thread::yield();
+                try {
+                    held->call("winfo", "exists", ".");
+                } catch (const tavlo::ToolkitError& e) {
+                    EXPECT_STREQ(e.what(), "the Tk session has ended");
+                    ++ended;
+                }
+            });
+    });
+    screen->mainloop();
+    start.reset();
+    screen.reset();
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(ended, 2 * callers);
+    EXPECT_TRUE(watch.expired());
 }

@@ -31,6 +31,25 @@ TEST(TextForm, WritesNumbersTruthAndAbsentAsTheApplicationExpects) {
     for (const auto& [value, expected] : cases) EXPECT_EQ(v::text(value), expected) << value.dump();
 }
 
+TEST(TextForm, ADeeplyNestedValueIsRefusedInsteadOfOverflowingTheStack) {
+    const auto nested = [](int depth, bool records) {
+        Value v = 1;
+        for (int i = 0; i < depth; ++i) {
+            Value outer = records ? Value::object() : Value::array();
+            if (records) outer["k"] = std::move(v);
+            else outer.push_back(std::move(v));
+            v = std::move(outer);
+        }
+        return v;
+    };
+    EXPECT_EQ(v::text(nested(3, false)), "[[[1]]]");
+    EXPECT_NO_THROW(v::text(nested(256, true)));
+    for (bool records : {false, true}) {
+        EXPECT_THROW(v::text(nested(257, records)), tavlo::ValueError);
+        EXPECT_THROW(v::repr(nested(10000, records)), tavlo::ValueError);
+    }
+}
+
 TEST(Division, TrueAndFloorDivisionKeepTheirKinds) {
     EXPECT_EQ(v::true_divide(7, 2), Value(3.5));
     EXPECT_TRUE(v::true_divide(8, 2).is_number_float());

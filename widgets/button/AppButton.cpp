@@ -32,10 +32,11 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
                      const Value& text_font_align, const Value& read_only, const Value& width,
                      const Value& height, const Value& type, const Value& pos_x, const Value& pos_y,
                      const Value& text, const Value& z_index, const Value& image_enabled, const Value& rowCol)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())),
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
       picture_(*this, image_tk),
       bg_picture_(*this, bg_image_tk) {
-    session_->call("canvas", path_, "-width", width, "-height", height);
+    session_->call("canvas", path_, "-width", tk::checked_size(*session_, width, "width"), "-height",
+                   tk::checked_size(*session_, height, "height"));
 
     this->id = id;
     this->border_color = utils::rgba_to_rgb(border_color);
@@ -184,8 +185,7 @@ void AppButton::set_zindex() { zorder::restack(*session_, path_, zIndex); }
 
 void AppButton::place_again(const std::string& changed, const Value& value) {
     auto pick = [&](const char* key) { return changed == key ? value : value::at(properties, key); };
-    session_->call("place", path_, "-x", pick("posX"), "-y", pick("posY"), "-width", pick("width"), "-height",
-                   pick("height"));
+    tk::place(*session_, path_, {{"x", pick("posX")}, {"y", pick("posY")}, {"width", pick("width")}, {"height", pick("height")}});
 }
 
 }  // namespace tavlo

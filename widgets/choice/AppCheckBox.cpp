@@ -31,7 +31,7 @@ int boolean_of(tk::Session& s, const Value& v) {
 AppCheckBox::AppCheckBox(const tk::Window& win, const Value& id, const Value& back_color, const Value& pos_x,
                          const Value& pos_y, const Value& width, const Value& height, const Value& check_state,
                          const Value& checked)
-    : tk::Window(win.session_ptr(), win.session().child_path(win.path())),
+    : tk::OwnedWindow(win.session_ptr(), win.session().child_path(win.path())),
       check_frame(session_, session_->child_path(path_)),
       picture_(*this, image_tk),
       bg_picture_(*this, bg_image_tk) {
@@ -39,9 +39,10 @@ AppCheckBox::AppCheckBox(const tk::Window& win, const Value& id, const Value& ba
     this->id = id;
     holder::create_frame(*session_, check_frame.path());
     session_->call(check_frame.path(), "configure", "-bg", back_color);
-    session_->call(path_, "configure", "-bg", back_color, "-width", width, "-height", height, "-relief", "sunken");
+    session_->call(path_, "configure", "-bg", back_color, "-width", tk::checked_size(*session_, width, "width"), "-height",
+                   tk::checked_size(*session_, height, "height"), "-relief", "sunken");
     session_->call("place", path_, "-x", pos_x, "-y", pos_y);
-    session_->call("place", check_frame.path(), "-x", 1, "-y", 1, "-width", width, "-height", height);
+    tk::place(*session_, check_frame.path(), {{"x", 1}, {"y", 1}, {"width", width}, {"height", height}});
     this->checked = checked;
     this->check_state = check_state;
 

@@ -15,7 +15,7 @@ AppRadioButton::AppRadioButton(const tk::Window& frame, const Value& id, const V
                                const Value& height, const Value& type, const Value& pos_x, const Value& pos_y,
                                const Value& checked, const tk::Variable& check_state, const Value& text,
                                const Value& zIndex, const Value& text_align, const Value& rowCol)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())),
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
       id(id),
       state(checked),
       check_state(check_state),

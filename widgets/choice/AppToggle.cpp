@@ -37,7 +37,7 @@ AppToggle::AppToggle(const tk::Window& frame, const Value& id, const Value& back
     this->togglerBackColorOff = togglerBackColorOff;
 
     const bool on = value::truthy(checked);
-    s.call("canvas", canvas.path(), "-width", width, "-height", height, "-bg",
+    s.call("canvas", canvas.path(), "-width", tk::checked_size(s, width, "width"), "-height", tk::checked_size(s, height, "height"), "-bg",
            on ? togglerBackColorOn : togglerBackColorOff);
     button = create_button(checked, width, height, on ? this->fore_color : this->back_color);
     on_release_ = tk::Binding(canvas.session_ptr(), canvas.path(), "<ButtonRelease-1>",

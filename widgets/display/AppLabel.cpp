@@ -17,7 +17,7 @@ namespace utils = shared::utils;
 
 AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_color, const Value& pos_x,
                    const Value& pos_y, const Value& width, const Value& height, const Value& rowCol)
-    : tk::Window(win.session_ptr(), holder::new_canvas_path(win)),
+    : tk::OwnedWindow(win.session_ptr(), holder::new_canvas_path(win)),
       btn_frame(session_, holder::frame_of(path_)),
       picture_(*this, image_tk) {
     holder::create(*session_, btn_frame.path(), path_, utils::rgba_to_rgb(back_color), pos_x, pos_y, width,

@@ -14,7 +14,7 @@ AppPictureBox::AppPictureBox(const tk::Window& frame, const Value& id, const Val
                              const Value& fore_color, const Value& font_color_opacity, const Value& bgImageName,
                              const Value& pos_x, const Value& pos_y, const Value& type, const Value& width,
                              const Value& height, const Value& zIndex, const Value& rowCol)
-    : tk::Window(frame.session_ptr(), holder::new_canvas_path(frame)),
+    : tk::OwnedWindow(frame.session_ptr(), holder::new_canvas_path(frame)),
       btn_frame(session_, holder::frame_of(path_)),
       picture_(*this, image_tk),
       bg_picture_(*this, bg_image_tk) {

@@ -17,7 +17,7 @@ bool exists(tk::Session& s, const std::string& path) {
 
 AppColorPicker::AppColorPicker(const tk::Window& frame, const Value& id, const Value& back_color,
                                const Value& type, const Value& zIndex)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())), frame(frame) {
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())), frame(frame) {
     this->id = id;
     this->back_color = back_color;
     this->type = type;

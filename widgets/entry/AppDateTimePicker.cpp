@@ -1,3 +1,4 @@
+#include "tavlo/tk/geometry.h"
 #include "tavlo/AppDateTimePicker.h"
 
 #include "tavlo/print.h"
@@ -25,7 +26,7 @@ AppDateTimePicker::AppDateTimePicker(const tk::Window& frame, const Value& id, c
     this->rowCol = rowCol;
     properties = Value::object({{"id", id}});
 
-    s.call(holder, "configure", "-bg", back_color, "-width", width);
+    s.call(holder, "configure", "-bg", back_color, "-width", tk::checked_size(s, width, "width"));
     place_at_position();
 
     // The one place an error is swallowed: a font the calendar refuses costs the font only.
@@ -55,7 +56,7 @@ AppDateTimePicker::AppDateTimePicker(const tk::Window& frame, const Value& id, c
         {"back_color", field(this->back_color, [this](const Value& v) { this->frame.session().call(this->frame.path(), "configure", "-bg", v); })},
         {"fore_color", field(this->fore_color, [this](const Value& v) { calendar->set_foreground(v); })},
         {"text_font", field(this->text_font, [this](const Value& v) { calendar->set_font(v); })},
-        {"width", field(this->width, [this](const Value& v) { this->frame.session().call(this->frame.path(), "configure", "-width", v); })},
+        {"width", field(this->width, [this](const Value& v) { this->frame.session().call(this->frame.path(), "configure", "-width", tk::checked_size(this->frame.session(), v, "width")); })},
         {"type", field(this->type)},
         {"zIndex", field(this->zIndex, [this](const Value&) { this->frame.session().call("raise", this->frame.path()); })},
     };

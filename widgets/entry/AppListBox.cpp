@@ -43,7 +43,7 @@ const Value& rows_or_throw(const Value& items) {
 AppListBox::AppListBox(const tk::Window& frame, const Value& id, const Value& width, const Value& height,
                        const Value& pos_x, const Value& pos_y, const Value& back_color, const Value& fore_color,
                        const Value& list_items, const Value& type, const Value& zIndex, const Value& rowCol)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())), AttributeProperties("AppListBox") {
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())), AttributeProperties("AppListBox") {
     session_->call("listbox", path_, "-bg", back_color, "-fg", fore_color);
     store("id", id);
     store("back_color", back_color);

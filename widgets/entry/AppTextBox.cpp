@@ -17,12 +17,14 @@ AppTextBox::AppTextBox(const tk::Window& frame, const Value& id, const Value& ba
                        const Value& read_only, const Value& width, const Value& height, const Value& type,
                        const Value& password_char, const Value& pos_x, const Value& pos_y,
                        const Value& right_to_left, const Value& text, const Value& zIndex, const Value& rowCol)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())),
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
       text_frame(session_, session_->child_path(path_)),
       entry_value(session_, "") {
     holder::create_frame(*session_, path_);
     const Value background = utils::rgba_to_rgb(back_color);
     utils::rgba_to_rgb(fore_color);
+    tk::checked_size(*session_, width, "width");
+    tk::checked_size(*session_, height, "height");
     session_->call(path_, "configure", "-bg", background, "-width", width, "-height", height);
     holder::create_frame(*session_, text_frame.path(), "-width", width, "-height", height);
     session_->call(text_frame.path(), "configure", "-bg", background, "-width", width, "-height", height);
@@ -69,11 +71,11 @@ AppTextBox::AppTextBox(const tk::Window& frame, const Value& id, const Value& ba
     };
     set_rules(join_rules({{
         plain("width", [=, this](const Value& v, const std::string&) {
-            configure(path_, "-width", v);
+            configure(path_, "-width", tk::checked_size(*session_, v, "width"));
             configure(text_frame.path(), "-width", v);
         }),
         plain("height", [=, this](const Value& v, const std::string&) {
-            configure(text_frame.path(), "-height", v);
+            configure(text_frame.path(), "-height", tk::checked_size(*session_, v, "height"));
             configure(path_, "-height", v);
         }),
         plain("backColor", [=, this](const Value& v, const std::string&) {
@@ -112,7 +114,7 @@ void AppTextBox::display_textbox(const Value& text, const Value& coords, const V
                    "-state", value::truthy(read_only) ? "readonly" : "normal", "-textvariable",
                    entry_value.name());
     text_entry.emplace(session_, created);
-    session_->call("place", text_entry->path(), "-width", width, "-height", height);
+    tk::place(*session_, text_entry->path(), {{"width", width}, {"height", height}});
     set_text(text);
 }
 

@@ -1,5 +1,7 @@
 #include "tavlo/holder_frame.h"
 
+#include "tavlo/tk/geometry.h"
+
 namespace tavlo::holder {
 
 std::string new_frame_path(const tk::Window& parent) { return parent.session().child_path(parent.path()); }
@@ -15,7 +17,7 @@ void create(tk::Session& s, const std::string& frame, const std::string& canvas,
     create_frame(s, frame);
     s.call("canvas", canvas);
     s.call(frame, "configure", "-bg", colour);
-    s.call("place", frame, "-x", x, "-y", y, "-width", width, "-height", height);
+    tk::place(s, frame, {{"x", x}, {"y", y}, {"width", width}, {"height", height}});
     s.call(canvas, "configure", "-bg", colour, "-width", width, "-height", height, "-relief", "sunken");
 }
 
@@ -24,6 +26,8 @@ std::vector<OneLevelPropertyMap::Rule> rules(tk::Session& s, const std::string& 
     using Map = OneLevelPropertyMap;
     auto both = [&s, frame, canvas](const char* option) {
         return [&s, frame, canvas, option](const Value& v, const std::string&) {
+            const bool size = option == std::string_view("-width") || option == std::string_view("-height");
+            if (size) tk::checked_size(s, v, option + 1);
             s.call(frame, "configure", option, v);
             s.call(canvas, "configure", option, v);
         };

@@ -20,7 +20,7 @@ void arc(tk::Session& s, const std::string& canvas, std::int64_t start, int exte
 }  // namespace
 
 BaseLoader::BaseLoader(const tk::Window& frame, int delay, const tk::Options& options)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())) {
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())) {
     std::vector<tk::Obj> words{"canvas", path_};
     tk::append_options(words, options);
     session_->eval(words);

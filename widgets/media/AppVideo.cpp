@@ -14,7 +14,8 @@ AppVideo::AppVideo(const tk::Window& frame, const Value& id, const Value& width,
       play_button(frame.session_ptr(), video_frame.path() + ".play"),
       pause_button(frame.session_ptr(), video_frame.path() + ".pause") {
     auto& s = frame.session();
-    s.call("frame", video_frame.path(), "-width", width, "-height", height);
+    s.call("frame", video_frame.path(), "-width", tk::checked_size(s, width, "width"), "-height",
+           tk::checked_size(s, height, "height"));
     tk::place_or_grid(s, video_frame.path(), pos_x, pos_y, width, height, rowCol);
     on_play_ = tk::Command(frame.session_ptr(), [this](tk::Args) { play(); return tk::Obj(); });
     on_pause_ = tk::Command(frame.session_ptr(), [this](tk::Args) { pause(); return tk::Obj(); });

@@ -21,11 +21,12 @@ std::string without(std::string text, const std::string& word) {
 AppNumericUpDown::AppNumericUpDown(const tk::Window& win, const Value& id, const Value& back_color,
                                    const Value& fore_color, const Value& pos_x, const Value& pos_y,
                                    const Value& width, const Value& height, const Value& rowCol)
-    : tk::Window(win.session_ptr(), holder::new_inner_path(win, "spin")),
+    : tk::OwnedWindow(win.session_ptr(), holder::new_inner_path(win, "spin")),
       spin_frame(session_, holder::frame_of(path_)),
       value(session_, 0) {
-    holder::create_frame(*session_, spin_frame.path(), "-height", height, "-width", width);
-    session_->call("place", spin_frame.path(), "-x", pos_x, "-y", pos_y, "-height", height, "-width", width);
+    holder::create_frame(*session_, spin_frame.path(), "-height", tk::checked_size(*session_, height, "height"), "-width",
+                         tk::checked_size(*session_, width, "width"));
+    tk::place(*session_, spin_frame.path(), {{"x", pos_x}, {"y", pos_y}, {"height", height}, {"width", width}});
     session_->call("spinbox", path_);
     this->id = id;
     session_->call(path_, "configure", "-bg", back_color, "-fg", fore_color, "-textvariable", value.name());

@@ -24,7 +24,7 @@ AppProgressBar::AppProgressBar(const tk::Window& frame, const Value& id, const V
                                const Value& minimum, const Value& maximum, const Value& width, const Value& height,
                                const Value& /*type*/, const Value& pos_x, const Value& pos_y, const Value& step,
                                const Value& zIndex, const Value& rowCol)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())) {
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())) {
     this->id = id;
     this->minimum = minimum;
     this->maximum = maximum;
@@ -45,7 +45,7 @@ AppProgressBar::AppProgressBar(const tk::Window& frame, const Value& id, const V
     session_->call("ttk::style", "configure", style_, "-troughcolor", this->back_color, "-background",
                    this->fore_color, "-thickness", height);
 
-    session_->call("ttk::progressbar", path_, "-length", width, "-mode", "determinate", "-maximum", maximum,
+    session_->call("ttk::progressbar", path_, "-length", tk::checked_size(*session_, width, "width"), "-mode", "determinate", "-maximum", maximum,
                    "-value", value, "-style", style_);
     tk::place_or_grid(*session_, path_, pos_x, pos_y, width, height, rowCol);
 

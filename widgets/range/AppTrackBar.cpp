@@ -27,14 +27,15 @@ AppTrackBar::AppTrackBar(const tk::Window& frame, const Value& id, const Value& 
                          const Value& /*text_font*/, const Value& width, const Value& height, const Value& type,
                          const Value& pos_x, const Value& pos_y, const Value& minimum, const Value& maximum,
                          const Value& step, const Value& zIndex, const Value& rowCol)
-    : tk::Window(frame.session_ptr(), frame.session().child_path(frame.path())), frame_(frame.path()) {
+    : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())), frame_(frame.path()) {
     const Value background = utils::rgba_to_rgb(back_color);
     const Value pointer_color = utils::rgba_to_rgb(fore_color);
     const Value line_color = utils::rgba_to_rgb(back_color);
 
     // Sized like the bar: Tk's default canvas size would clip or centre a wider bar.
     session_->call("canvas", path_, "-bg", background, "-highlightthickness", 0, "-borderwidth", 0, "-relief",
-                   "flat", "-width", width, "-height", height);
+                   "flat", "-width", tk::checked_size(*session_, width, "width"), "-height",
+                   tk::checked_size(*session_, height, "height"));
 
     this->id = id;
     this->width = width;
@@ -123,8 +124,7 @@ void AppTrackBar::set_zindex() { zorder::restack(*session_, path_, zIndex); }
 
 void AppTrackBar::place_frame(Value& field, const Value& v) {
     auto pick = [&](const Value& f) -> const Value& { return &f == &field ? v : f; };
-    session_->call("place", frame_, "-x", pick(pos_x), "-y", pick(pos_y), "-width", pick(width), "-height",
-                   pick(height));
+    tk::place(*session_, frame_, {{"x", pick(pos_x)}, {"y", pick(pos_y)}, {"width", pick(width)}, {"height", pick(height)}});
     field = v;
 }
 

@@ -13,6 +13,13 @@
 
 namespace tavlo::pictures {
 
+// A file's header can claim any size. Nothing is allocated for a picture over these: a
+// side, a count of pixels (as decoded or as asked for), or a file's length. A requested
+// side is also kept within what X can carry (tk::max_window_size).
+inline constexpr int max_side = 16384;
+inline constexpr long long max_pixels = 64LL << 20;
+inline constexpr long long max_file_bytes = 256LL << 20;
+
 struct Image {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, row by row
@@ -26,7 +33,9 @@ enum class JpegDecode { scaled, full };
 
 // The file at `path` scaled to exactly width x height. A missing or unreadable file, or a
 // size that is not a positive whole number of pixels, is an ImageError naming the path; a
-// file that does not exist is its FileNotFoundError kind.
+// file that does not exist is its FileNotFoundError kind. Only regular files are read (a
+// FIFO or a device is refused at once), and a picture or file over the limits above is
+// refused before its pixels are allocated.
 Image load(const std::string& path, int width, int height, JpegDecode jpeg = JpegDecode::scaled);
 
 // The file at its own size.

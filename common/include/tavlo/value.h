@@ -23,6 +23,7 @@ bool truthy(const Value& v);
 
 // The ordinary text form: 1024, 50.5, 30.0, "True", "None", texts unchanged,
 // lists as "[1, 'a']" and records as "{'k': 1}".
+// Nesting deeper than 256 lists or records is a ValueError, not a stack overflow.
 std::string text(const Value& v);
 
 // Texts of a list or record are quoted inside it; on their own they are not.

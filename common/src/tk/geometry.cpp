@@ -2,12 +2,41 @@
 
 #include "tavlo/errors.h"
 
+#include <cmath>
+
 namespace tavlo::tk {
+
+namespace {
+[[noreturn]] void refuse_size(const std::string& shown, std::string_view what) {
+    throw ValueError(std::string(what) + " " + shown + " is not a window size X can carry (1 to " +
+                     std::to_string(max_window_size) + " pixels)");
+}
+}  // namespace
+
+const Value& checked_size(Session& s, const Value& size, std::string_view what) {
+    double px = 0;
+    if (size.is_number()) {
+        px = std::round(value::as_double(size));  // Tk rounds a distance to the nearest pixel
+    } else if (size.is_string()) {
+        // Tk's own reading of the distance; one it cannot read stays its refusal.
+        px = static_cast<double>(s.call("winfo", "pixels", ".", size).to_int(s.interp()));
+    } else {
+        return size;
+    }
+    if (!(px >= 1 && px <= max_window_size)) refuse_size(value::repr(size), what);
+    return size;
+}
+
+int checked_size(int size, std::string_view what) {
+    if (size < 1 || size > max_window_size) refuse_size(std::to_string(size), what);
+    return size;
+}
 
 void place_or_grid(Session& s, const std::string& path, const Value& x, const Value& y,
                    const Value& width, const Value& height, const Value& rowCol) {
     if (rowCol.is_null()) {
-        s.call("place", path, "-x", x, "-y", y, "-width", width, "-height", height);
+        s.call("place", path, "-x", x, "-y", y, "-width", checked_size(s, width, "width"), "-height",
+               checked_size(s, height, "height"));
         return;
     }
     const Value& column = value::at_index(rowCol, 0);
@@ -23,6 +52,8 @@ void append_options(std::vector<Obj>& words, const Options& options) {
 }
 
 void place(Session& s, const std::string& path, const Options& options) {
+    for (const auto& [name, v] : options)
+        if (name == "width" || name == "height") checked_size(s, v, name);
     std::vector<Obj> words{"place", path};
     append_options(words, options);
     s.eval(words);
@@ -31,7 +62,7 @@ void place(Session& s, const std::string& path, const Options& options) {
 bool configure_frame_option(Session& s, const std::string& path, const std::string& name, const Value& value) {
     const char* option = name == "width" ? "-width" : name == "height" ? "-height" : name == "back_color" ? "-bg" : nullptr;
     if (!option) return false;
-    s.call(path, "configure", option, value);
+    s.call(path, "configure", option, name == "back_color" ? value : checked_size(s, value, name));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "tavlo/tk/photo.h"
 
 #include "tavlo/errors.h"
+#include "tavlo/tk/geometry.h"
 
 #include <tk.h>
 
@@ -25,7 +26,8 @@ struct PhotoImage {
 };
 
 Photo::Photo(std::shared_ptr<Session> session, int width, int height, const std::uint8_t* rgba) {
-    auto image = std::make_shared<PhotoImage>(std::move(session), width, height);
+    auto image = std::make_shared<PhotoImage>(std::move(session), checked_size(width, "photo width"),
+                                              checked_size(height, "photo height"));
     Session& s = *image->session;
     image->name = s.call("image", "create", "photo", "-width", width, "-height", height).str();
     Tk_PhotoHandle handle = Tk_FindPhoto(s.interp(), image->name.c_str());

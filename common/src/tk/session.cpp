@@ -5,9 +5,13 @@
 #include <tk.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace tavlo::tk {
 
@@ -33,8 +37,15 @@ void Session::report_background_error(const std::string& message) {
         h = handler();
     }
     if (h) {
-        h(message);
-        return;
+        // A throwing handler must not end the process or stop later reports.
+        try {
+            h(message);
+            return;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "background error handler failed: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "background error handler failed\n");
+        }
     }
     // stdio, not iostreams: the stream set-up alone costs every process half a megabyte.
     std::fprintf(stderr, "background error: %s\n", message.c_str());
@@ -91,7 +102,8 @@ Command& Command::operator=(Command&& o) noexcept {
 Command::~Command() { release(); }
 
 void Command::release() {
-    if (token_ && session_) Tcl_DeleteCommandFromToken(session_->interp(), token_);
+    // A closed session's interpreter took its commands with it.
+    if (token_ && session_ && session_->interp()) Tcl_DeleteCommandFromToken(session_->interp(), token_);
     token_ = nullptr;
 }
 
@@ -181,26 +193,37 @@ void Binding::release() {
 // ---------------------------------------------------------------- cross-thread calls
 
 struct Session::Pending {
+    const Session* session;
+    std::thread::id caller, target;
     std::function<void()> fn;
-    std::mutex mutex;
     std::condition_variable cv;
     bool started = false, done = false, cancelled = false;
     std::exception_ptr error;
 };
 
 namespace {
+// Waiting calls live here, not in their session: a caller woken because its session
+// ended must not touch the session again. The queued event carries only the call's key,
+// so an event Tcl drops unrun owns nothing.
+std::mutex calls_mutex;
+std::map<std::uint64_t, std::shared_ptr<Session::Pending>>& calls() {
+    static std::map<std::uint64_t, std::shared_ptr<Session::Pending>> m;
+    return m;
+}
+std::uint64_t last_call = 0;
+
 struct CallEvent {
     Tcl_Event header;  // must come first: Tcl sees only this part
-    std::shared_ptr<Session::Pending>* pending;
+    std::uint64_t key;
 };
 
 int call_event_proc(Tcl_Event* ev, int /*flags*/) {
-    auto* holder = reinterpret_cast<CallEvent*>(ev)->pending;
-    std::shared_ptr<Session::Pending> p = std::move(*holder);
-    delete holder;
+    std::shared_ptr<Session::Pending> p;
     {
-        std::lock_guard lock(p->mutex);
-        if (p->cancelled) return 1;
+        std::lock_guard lock(calls_mutex);
+        auto it = calls().find(reinterpret_cast<CallEvent*>(ev)->key);
+        if (it == calls().end() || it->second->cancelled) return 1;
+        p = it->second;
         p->started = true;
     }
     try {
@@ -209,7 +232,7 @@ int call_event_proc(Tcl_Event* ev, int /*flags*/) {
         p->error = std::current_exception();
     }
     {
-        std::lock_guard lock(p->mutex);
+        std::lock_guard lock(calls_mutex);
         p->done = true;
     }
     p->cv.notify_all();
@@ -221,45 +244,67 @@ bool Session::on_tk_thread() const { return Tcl_GetCurrentThread() == thread_; }
 
 void Session::run_on_tk_thread(std::function<void()> fn) {
     if (on_tk_thread()) {
+        if (closed_) throw ToolkitError("the Tk session has ended");
         fn();
         return;
     }
     auto p = std::make_shared<Pending>();
+    p->session = this;
+    p->caller = std::this_thread::get_id();
+    p->target = owner_;
     p->fn = std::move(fn);
+    std::uint64_t key = 0;
+    const Tcl_ThreadId thread = thread_;
     {
-        std::lock_guard lock(pending_mutex_);
+        std::lock_guard lock(calls_mutex);
+        if (closed_) throw ToolkitError("the Tk session has ended");
         if (!loop_running_)
             throw ToolkitError("no Tk event loop is running to carry this call to the Tk thread");
-        pending_.push_back(p);
+        key = ++last_call;
+        calls().emplace(key, p);
     }
     auto* ev = static_cast<CallEvent*>(static_cast<void*>(ckalloc(sizeof(CallEvent))));
     ev->header.proc = call_event_proc;
     ev->header.nextPtr = nullptr;
-    ev->pending = new std::shared_ptr<Pending>(p);
+    ev->key = key;
     // Queue an event, then alert: an alert alone does not wake every notifier.
-    Tcl_ThreadQueueEvent(thread_, &ev->header, TCL_QUEUE_TAIL);
-    Tcl_ThreadAlert(thread_);
+    Tcl_ThreadQueueEvent(thread, &ev->header, TCL_QUEUE_TAIL);
+    Tcl_ThreadAlert(thread);
 
-    std::unique_lock lock(p->mutex);
+    // From here on the session may be gone: only the call itself is touched.
+    std::unique_lock lock(calls_mutex);
     p->cv.wait(lock, [&] { return p->done || p->cancelled; });
-    const bool cancelled = p->cancelled;
+    calls().erase(key);
     lock.unlock();
-    {
-        std::lock_guard plock(pending_mutex_);
-        std::erase(pending_, p);
-    }
-    if (cancelled) throw ToolkitError("the Tk event loop stopped before the call could run");
+    if (p->cancelled) throw ToolkitError("the Tk event loop stopped before the call could run");
     if (p->error) std::rethrow_exception(p->error);
 }
 
+bool Session::is_waiting_for(std::thread::id waiter, std::thread::id target) {
+    std::lock_guard lock(calls_mutex);
+    for (const auto& [key, p] : calls())
+        if (p->caller == waiter && p->target == target && !p->done && !p->cancelled) return true;
+    return false;
+}
+
 void Session::cancel_pending() {
-    std::lock_guard lock(pending_mutex_);
-    for (auto& p : pending_) {
-        {
-            std::lock_guard plock(p->mutex);
-            if (!p->started) p->cancelled = true;
-        }
+    std::lock_guard lock(calls_mutex);
+    for (auto& [key, p] : calls()) {
+        if (p->session != this || p->started) continue;
+        p->cancelled = true;
         p->cv.notify_all();
+    }
+}
+
+// ---------------------------------------------------------------- owned windows
+
+OwnedWindow::~OwnedWindow() {
+    // A closed session took its windows with it; another thread cannot reach Tk.
+    if (!session_ || session_->closed() || !session_->on_tk_thread()) return;
+    if (std::uncaught_exceptions() > unwinding_) return;
+    try {
+        if (session_->call("winfo", "exists", path_).to_bool(session_->interp())) session_->call("destroy", path_);
+    } catch (const Error&) {
     }
 }
 
@@ -284,6 +329,37 @@ int bgerror_proc(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
     }
     Session::report_background_error(message);
     return TCL_OK;
+}
+
+// Xlib's default handler ends the process on any X error (a size X cannot carry, a
+// pixmap it cannot allocate). Ours makes it a background error and the program goes on.
+int x_error_proc(ClientData, XErrorEvent* e) {
+    char text[128] = "";
+    XGetErrorText(e->display, e->error_code, text, sizeof text);
+    Session::report_background_error("X error: " + std::string(text) + " (request " +
+                                     std::to_string(e->request_code) + "." + std::to_string(e->minor_code) + ")");
+    return 0;
+}
+
+// A session closed away from its thread hands the interpreter back to be deleted there.
+struct DeleteEvent {
+    Tcl_Event header;
+    Tcl_Interp* interp;
+    Tk_ErrorHandler x_errors;
+};
+
+void delete_interp(Tcl_Interp* interp, Tk_ErrorHandler x_errors) {
+    Tcl_Preserve(interp);
+    Tcl_DeleteInterp(interp);
+    Tcl_Release(interp);
+    // After the windows: X errors of their teardown still come here. Tk keeps the display open.
+    if (x_errors) Tk_DeleteErrorHandler(x_errors);
+}
+
+int delete_event_proc(Tcl_Event* ev, int) {
+    auto* d = reinterpret_cast<DeleteEvent*>(ev);
+    delete_interp(d->interp, d->x_errors);
+    return 1;
 }
 }  // namespace
 
@@ -329,6 +405,7 @@ Session::Session() {
         Tcl_DeleteInterp(interp_);
         throw ToolkitError(message);
     }
+    x_errors_ = Tk_CreateErrorHandler(Tk_Display(Tk_MainWindow(interp_)), -1, -1, -1, x_error_proc, nullptr);
     Tcl_CreateObjCommand(interp_, "::tavlo::bgerror", bgerror_proc, nullptr, nullptr);
     words_ = new Words;
     Tcl_SetAssocData(interp_, "tavlo::words", delete_words, words_);
@@ -336,16 +413,35 @@ Session::Session() {
     keep_default_font(interp_);
 }
 
-Session::~Session() {
-    cancel_pending();
-    if (interp_) {
-        Tcl_Preserve(interp_);
-        Tcl_DeleteInterp(interp_);
-        Tcl_Release(interp_);
+Session::~Session() { close(); }
+
+void Session::close() {
+    if (closed_.exchange(true)) return;
+    {
+        std::lock_guard lock(calls_mutex);
+        loop_running_ = false;
     }
+    cancel_pending();
+    Tcl_Interp* interp = std::exchange(interp_, nullptr);
+    auto x_errors = static_cast<Tk_ErrorHandler>(std::exchange(x_errors_, nullptr));
+    if (!interp) return;
+    if (on_tk_thread()) {
+        delete_interp(interp, x_errors);
+        return;
+    }
+    auto* ev = static_cast<DeleteEvent*>(static_cast<void*>(ckalloc(sizeof(DeleteEvent))));
+    ev->header.proc = delete_event_proc;
+    ev->header.nextPtr = nullptr;
+    ev->interp = interp;
+    ev->x_errors = x_errors;
+    Tcl_ThreadQueueEvent(thread_, &ev->header, TCL_QUEUE_TAIL);
+    Tcl_ThreadAlert(thread_);
 }
 
 Obj Session::eval(std::span<const Obj> words) {
+    if (closed_) throw ToolkitError("the Tk session has ended");
+    // Tcl's interpreters belong to one thread; another thread's call would corrupt it.
+    if (!on_tk_thread()) throw ToolkitError("Tk was called from another thread: use run_on_tk_thread");
     // Most commands have a handful of words: no allocation for those.
     constexpr std::size_t few = 16;
     Tcl_Obj* on_stack[few];
@@ -362,7 +458,8 @@ Obj Session::eval(std::span<const Obj> words) {
 }
 
 Obj Session::constant_word(const char* text) {
-    if (!words_) return Obj(text);
+    // The words go with the interpreter; a call that eval() refuses gets a plain word.
+    if (!words_ || closed_ || !on_tk_thread()) return Obj(text);
     Obj& word = words_->by_address[text];
     if (std::strcmp(Tcl_GetString(word.get()), text) != 0) word = Obj(text);
     return word;
@@ -380,14 +477,17 @@ std::string Session::child_path(const std::string& parent) {
 void Session::update() { call("update"); }
 
 void Session::mainloop() {
+    if (closed_) throw ToolkitError("the Tk session has ended");
+    // A callback may destroy the Screen; the loop still reads this session when it returns.
+    const auto self = shared_from_this();
     {
-        std::lock_guard lock(pending_mutex_);
+        std::lock_guard lock(calls_mutex);
         loop_running_ = true;
     }
     quit_ = false;
-    while (!quit_ && Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(0);
+    while (!quit_ && !closed_ && Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(0);
     {
-        std::lock_guard lock(pending_mutex_);
+        std::lock_guard lock(calls_mutex);
         loop_running_ = false;
     }
     cancel_pending();

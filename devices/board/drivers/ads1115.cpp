@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace tavlo::ads1115 {
@@ -21,6 +22,12 @@ std::uint16_t dr_code(int data_rate) {
         throw ValueError("ADS1115 data rate " + std::to_string(data_rate) +
                          " is not one of 8, 16, 32, 64, 128, 250, 475, 860");
     return static_cast<std::uint16_t>(it - std::begin(reg::DATA_RATES));
+}
+
+std::string hex16(std::uint16_t v) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04x", v);
+    return text;
 }
 
 std::string where(std::uint8_t address) { return "ADS1115 at " + board::detail::hex_address(address); }
@@ -55,8 +62,14 @@ std::int16_t ADS1115::read_raw(Channel channel) {
     std::this_thread::sleep_for(conversion);
     const std::uint8_t config_pointer[1] = {reg::CONFIG};
     std::uint8_t status[2];
-    for (;;) {
+    for (bool first = true;; first = false) {
         i2c_->write_then_read(address_, config_pointer, status);
+        // The first read-back is the configuration just written (but for the status bit):
+        // anything else is another chip answering at this address, whose reading means nothing.
+        const auto read_back = static_cast<std::uint16_t>(status[0] << 8 | status[1]);
+        if (first && (read_back & ~reg::OS) != (config & ~reg::OS))
+            throw DeviceError(where(address_) + ": configuration read back as " + hex16(read_back) +
+                              ", not the " + hex16(config) + " written; is another chip at this address?");
         if (status[0] & (reg::OS >> 8)) break;
         if (steady_clock::now() > deadline)
             throw DeviceError(where(address_) + ": conversion did not finish within " +

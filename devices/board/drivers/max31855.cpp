@@ -8,6 +8,14 @@
 
 namespace tavlo::max31855 {
 
+namespace {
+std::string frame_text(std::uint32_t raw) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08x", raw);
+    return std::string("(frame ") + hex + ")";
+}
+}  // namespace
+
 MAX31855::MAX31855(std::shared_ptr<board::SPI> spi, std::shared_ptr<board::ChipSelect> cs)
     : spi_(std::move(spi)), cs_(std::move(cs)) {
     cs_->set(true);
@@ -25,6 +33,9 @@ double MAX31855::decode(std::uint32_t raw) {
     // MISO floats high with nothing driving it; D17 and D3 of a real frame are always 0.
     if (raw == 0xffffffffu)
         throw DeviceError("MAX31855: no device answered (frame 0xffffffff)");
+    if (raw & frame::RESERVED)
+        throw DeviceError("MAX31855: not a frame of this chip, its always-zero bits D17 or D3 are set " +
+                          frame_text(raw));
     if (raw & (frame::FAULT | frame::OC | frame::SCG | frame::SCV)) {
         std::string faults;
         auto add = [&](std::uint32_t bit, const char* name) {
@@ -36,9 +47,7 @@ double MAX31855::decode(std::uint32_t raw) {
         add(frame::SCG, "short to GND");
         add(frame::SCV, "short to VCC");
         if (faults.empty()) faults = "unspecified fault";
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "0x%08x", raw);
-        throw DeviceError("MAX31855 thermocouple fault: " + faults + " (frame " + hex + ")");
+        throw DeviceError("MAX31855 thermocouple fault: " + faults + " " + frame_text(raw));
     }
     // Arithmetic shift of the top 14 bits keeps the sign.
     const auto code = static_cast<std::int32_t>(raw) >> frame::TC_SHIFT;

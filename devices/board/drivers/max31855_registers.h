@@ -9,6 +9,7 @@ namespace tavlo::max31855::frame {
 inline constexpr int TC_SHIFT = 18;  // D31..D18: thermocouple, signed 14 bits, 0.25 C
 inline constexpr int TC_BITS = 14;
 inline constexpr double TC_RESOLUTION = 0.25;
+inline constexpr std::uint32_t RESERVED = 1u << 17 | 1u << 3;  // D17 and D3: always 0
 inline constexpr std::uint32_t FAULT = 1u << 16;  // D16: any fault
 inline constexpr int INTERNAL_SHIFT = 4;          // D15..D4: cold junction, signed 12 bits
 inline constexpr int INTERNAL_BITS = 12;

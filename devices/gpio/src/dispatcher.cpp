@@ -2,6 +2,9 @@
 
 #include "tavlo/errors.h"
 #include "tavlo/print.h"
+#include "tavlo/tk/session.h"
+
+#include <chrono>
 
 #include <string>
 
@@ -68,7 +71,11 @@ void Dispatcher::wait_idle() const {
     std::unique_lock lock(mutex_);
     if (thread_.joinable() && std::this_thread::get_id() == thread_id_)
         throw GpioError("waiting for the GPIO event thread from one of its own callbacks would never end");
-    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    // A callback may be waiting for this very thread (a Tk call carried to it): looked at
+    // again while the wait lasts, since the callback may get there after the wait began.
+    while (!idle_.wait_for(lock, std::chrono::milliseconds(5), [this] { return queue_.empty() && !busy_; }))
+        if (busy_ && tk::Session::is_waiting_for(thread_id_, std::this_thread::get_id()))
+            throw GpioError("waiting for the GPIO event thread here would never end: its callback waits for this thread");
 }
 
 void Dispatcher::clear() {

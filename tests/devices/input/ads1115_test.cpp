@@ -123,6 +123,22 @@ TEST_F(Ads1115Test, MissingConverterIsBusErrorNamingAddressAndReason) {
     }
 }
 
+TEST_F(Ads1115Test, AnotherChipAtItsAddressIsADeviceErrorNotAVoltage) {
+    // An MPU6050 answers every read; reset, it ignores writes for a while, so what reads
+    // back is not the configuration written.
+    sim.mpu6050(0x48);
+    const std::uint8_t reset[2] = {0x6b, 0x80};
+    sim.i2c_transfer(0x48, reset, {});
+    auto ads = converter();
+    try {
+        ads->read_voltage(ads1115::P0);
+        FAIL() << "a reading came back";
+    } catch (const DeviceError& e) {
+        EXPECT_NE(std::string(e.what()).find("configuration read back"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("0x48"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(Ads1115Test, UnknownDataRateIsRefused) {
     auto i2c = std::make_shared<board::I2C>(board::SCL, board::SDA);
     EXPECT_THROW(ADS1115(i2c, Gain::One, 0x48, 100), ValueError);

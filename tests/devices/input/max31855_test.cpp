@@ -47,6 +47,8 @@ const FrameCase kFrames[] = {
     {"fault_bit_alone", make_frame(0x0064, 0x190, 0x10000), std::nullopt, "fault"},
     {"fault_without_summary_bit", make_frame(0x0064, 0x190, 0x00001), std::nullopt, "open circuit"},
     {"all_ones", 0xffffffffu, std::nullopt, "no device"},
+    {"d17_set", make_frame(0x0064, 0x190, 0x20000), std::nullopt, "always-zero bits"},
+    {"d3_set", make_frame(0x0064, 0x190, 0x00008), std::nullopt, "always-zero bits"},
 };
 
 class Max31855FrameTest : public Max31855Test, public ::testing::WithParamInterface<FrameCase> {};

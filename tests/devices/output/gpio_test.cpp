@@ -1,5 +1,6 @@
 #include "support/gpio_fixture.h"
 #include "tavlo/errors.h"
+#include "tavlo/tk/session.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -332,6 +333,27 @@ TEST_F(GpioTest, WaitingForIdleFromACallbackIsRefused) {
     board.drive(6, gpio::HIGH);
     board.wait_idle();
     EXPECT_THAT(refused, HasSubstr("callbacks"));
+}
+
+// A callback carrying a call to the Tk thread waits for it: that thread waiting for the
+// event thread in turn would hang both, so it is refused.
+TEST_F(GpioTest, WaitingForIdleOnTheThreadACallbackWaitsForIsRefused) {
+    auto session = tavlo::tk::Session::create();
+    gpio::setup_input(6, gpio::PULL_DOWN);
+    gpio::watch_edges(6, gpio::RISING, [&](int) { session->run_on_tk_thread([] {}); }, 0);
+    std::string refused;
+    tavlo::tk::Timer start(session, 0, [&] {
+        board.drive(6, gpio::HIGH);
+        try {
+            board.wait_idle();
+        } catch (const tavlo::GpioError& e) {
+            refused = e.what();
+        }
+        session->quit();
+    });
+    session->mainloop();
+    EXPECT_THAT(refused, HasSubstr("waits for this thread"));
+    board.wait_idle();  // the loop has ended: the callback's call was refused and the thread idles
 }
 
 TEST_F(GpioTest, AFreshBoardForgetsPinsWatchesAndPwms) {

@@ -125,14 +125,15 @@ TEST_F(ZOrder, AnOnlyChildKeepsItsPlace) {
     EXPECT_EQ(top_to_bottom(), (std::vector<std::string>{self.path()}));
 }
 
-TEST_F(ZOrder, ADestroyedButtonsWindowNoLongerCountsItsNumber) {
+TEST_F(ZOrder, ADroppedButtonTakesItsWindowAndNumberWithIt) {
     auto& self = at(50, 2);
     auto& other = at(10, 9);
     const std::string gone = other.path();
     screen->update();
-    buttons.pop_back();  // the C++ object goes, its Tk window stays
+    buttons.pop_back();
+    EXPECT_EQ(ask("winfo", "exists", gone), "0");
     self.set_zindex();
-    EXPECT_EQ(top_to_bottom(), (std::vector<std::string>{gone, self.path()}));
+    EXPECT_EQ(top_to_bottom(), (std::vector<std::string>{self.path()}));
 }
 
 }  // namespace

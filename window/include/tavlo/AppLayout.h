@@ -10,6 +10,8 @@
 // one entry of a record attribute. "width", "height", "back_color", "pos_x" and "pos_y"
 // act on the frame; "posX", "posY" and "rowCol" take effect at the next display().
 // A "zIndex" stored through set_property is compared by a sibling's set_zindex.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/properties/attributes.h"
@@ -18,7 +20,7 @@
 
 namespace tavlo {
 
-class AppLayout : public tk::Window, public AttributeProperties {
+class AppLayout : public tk::OwnedWindow, public AttributeProperties {
 public:
     AppLayout(const tk::Window& root, const Value& layout_type, const Value& width,
               const Value& height, const Value& pos_x, const Value& pos_y,

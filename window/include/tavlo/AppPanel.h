@@ -9,6 +9,8 @@
 // "textFont" and "chartOptions"). Placed by position, the panel places itself again from
 // its attributes at every change; in a grid cell it moves by "col" and "row". display()
 // always places it by position. "zIndex" is compared by a sibling's set_zindex.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/properties/attributes.h"
@@ -17,7 +19,7 @@
 
 namespace tavlo {
 
-class AppPanel : public tk::Window, public AttributeProperties {
+class AppPanel : public tk::OwnedWindow, public AttributeProperties {
 public:
     AppPanel(const tk::Window& frame, const Value& id, const Value& back_color, const Value& width,
              const Value& height, const Value& type, const Value& pos_x, const Value& pos_y,

@@ -26,6 +26,9 @@ public:
            const Value& back_color, const std::function<void()>& on_load_callback = {});
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
+    // Closes the session on this thread: its windows go, and whatever still holds the
+    // session (a widget, another thread) gets a ToolkitError from then on.
+    ~Screen() override;
 
     // Runs Tk's event loop until the window is destroyed (or quit() is called).
     void mainloop() { session_->mainloop(); }

@@ -6,10 +6,25 @@
 #include "tavlo/value.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace tavlo::tk {
+
+// The largest window or photo side the library hands to Tk. X carries sizes in 16 bits,
+// signed where they meet coordinates (32767), and Tk adds its borders, highlight ring and a
+// canvas's redraw margin around the size asked for: a 32767-wide button already fails.
+inline constexpr int max_window_size = 32000;
+
+// `size` unchanged, once it is known to be a window size X can carry: a number that Tk
+// rounds to 1 .. max_window_size pixels, or a text distance ("5c") that Tk reads as such.
+// Anything else reaching X would end the process; it is a ValueError naming `what`.
+// Every size a widget gives Tk passes through here (place, place_or_grid and the frame
+// options do it themselves). A value that is neither number nor text is left to Tk.
+const Value& checked_size(Session& s, const Value& size, std::string_view what);
+// As checked_size, for sizes the library computed.
+int checked_size(int size, std::string_view what);
 
 // Tk options by name without "-" ("x", "relwidth", "width", ...), in the order given.
 using Options = std::vector<std::pair<std::string, Value>>;
@@ -18,6 +33,7 @@ using Options = std::vector<std::pair<std::string, Value>>;
 void append_options(std::vector<Obj>& words, const Options& options);
 
 // Places the window with exactly these options; Tk refuses what it does not know.
+// "width" and "height" are checked sizes.
 void place(Session& s, const std::string& path, const Options& options);
 
 // Without a grid cell the window is placed at (x, y) with the given size; with one, it is

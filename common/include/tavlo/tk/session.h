@@ -1,5 +1,7 @@
 // One Tcl interpreter with Tk, made by each Screen. Widgets hold the session, so it
 // outlives them. All calls go through Tcl_EvalObjv with one object per word.
+// The Screen closes the session when it goes: the interpreter is deleted on its own
+// thread, and every later call, from any thread, is a ToolkitError.
 #pragma once
 
 #include "tavlo/tk/obj.h"
@@ -7,11 +9,12 @@
 #include <tcl.h>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -89,9 +92,17 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // Null once the session is closed.
     Tcl_Interp* interp() const { return interp_; }
 
+    // Deletes the interpreter and its windows; callers waiting in run_on_tk_thread get a
+    // ToolkitError. On another thread than the session's, the deletion is handed to that
+    // thread (Tcl refuses it anywhere else). Idempotent; the destructor closes too.
+    void close();
+    bool closed() const { return closed_.load(); }
+
     // Runs one Tk command; Tk's refusal is a ToolkitError carrying the Tcl result text.
+    // Only on the session's thread, and only while it is open (else a ToolkitError).
     Obj eval(std::span<const Obj> words);
     Obj eval(const std::vector<Obj>& words) { return eval(std::span<const Obj>(words)); }
     // Words written as constant character arrays (command names, options) are made once per
@@ -118,8 +129,12 @@ public:
     // otherwise, or when the loop stops before fn ran, it fails with a ToolkitError.
     void run_on_tk_thread(std::function<void()> fn);
     bool on_tk_thread() const;
+    // Whether thread `waiter` is blocked in run_on_tk_thread on a call to thread `target`:
+    // `target` then waiting for `waiter` would never end (the GPIO layer refuses it).
+    static bool is_waiting_for(std::thread::id waiter, std::thread::id target);
 
-    // Where background errors go; the default prints them on stderr. Replaceable (tests).
+    // Where background errors go (failed callbacks, X errors); the default prints them on
+    // stderr. Replaceable (tests). A handler that throws is reported on stderr and kept.
     using ErrorHandler = std::function<void(const std::string& message)>;
     static void set_background_error_handler(ErrorHandler handler);
     static void report_background_error(const std::string& message);
@@ -143,12 +158,13 @@ private:
     Words* words_ = nullptr;  // belongs to the interpreter, which deletes it
 
     Tcl_Interp* interp_ = nullptr;
+    void* x_errors_ = nullptr;  // Tk's error handler token for the session's display
     Tcl_ThreadId thread_;
-    std::atomic<bool> loop_running_{false};
+    std::thread::id owner_ = std::this_thread::get_id();
+    std::atomic<bool> loop_running_{false};  // changed under the waiting callers' lock
     std::atomic<bool> quit_{false};
+    std::atomic<bool> closed_{false};
     unsigned long counter_ = 0;
-    std::mutex pending_mutex_;
-    std::vector<std::shared_ptr<Pending>> pending_;
 };
 
 // A Tk window known to the library: its session and path name. Parents of widgets are
@@ -165,6 +181,24 @@ public:
 protected:
     std::shared_ptr<Session> session_;
     std::string path_;
+};
+
+// A Tk window the library made, destroyed with this object when it still exists: a
+// widget's base, so that its window goes after the widget's members (its callbacks,
+// photos and variables). An application keeps a widget object for as long as it wants
+// the widget on screen. Neither copyable nor movable: one object, one window.
+// A construction that fails leaves what its steps made up to the failure, in their order:
+// an object going while an exception unwinds past it keeps its window.
+class OwnedWindow : public Window {
+public:
+    OwnedWindow(std::shared_ptr<Session> session, std::string path)
+        : Window(std::move(session), std::move(path)), unwinding_(std::uncaught_exceptions()) {}
+    OwnedWindow(const OwnedWindow&) = delete;
+    OwnedWindow& operator=(const OwnedWindow&) = delete;
+    ~OwnedWindow() override;
+
+private:
+    int unwinding_;  // exceptions in flight when made
 };
 
 }  // namespace tavlo::tk

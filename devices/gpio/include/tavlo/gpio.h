@@ -142,7 +142,8 @@ public:
     int level(int pin) const;
     std::vector<PinAction> history(int pin) const;
     // Returns once the event thread has run the callback of every edge reported so far.
-    // Refused on the event thread itself, where it could never return.
+    // Refused on the event thread itself, and on a thread a callback is waiting for (the Tk
+    // thread, while a callback carries a call to it), where it could never return.
     void wait_idle() const;
     // Wires a device to the pin, replacing any earlier one, until the board starts afresh.
     void wire(int pin, std::shared_ptr<WiredDevice> device);

@@ -18,6 +18,8 @@
 // z_index), `bgImagename` (from bg_image_name, lower-case n), `border_enabled` (from
 // enabled), `image` (from image_path). The last display_bg_image width is `bg_img_width`:
 // the name with two underscores in a row is reserved in C++.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/canvas_items.h"
@@ -33,7 +35,7 @@
 
 namespace tavlo {
 
-class AppButton : public tk::Window, public OneLevelPropertyMap {
+class AppButton : public tk::OwnedWindow, public OneLevelPropertyMap {
 public:
     // `border_size` has no effect (the border record starts at 0); `image_path`,
     // `image_align`, `image_enabled`, `read_only`, `type` and `bg_image_name` are kept as

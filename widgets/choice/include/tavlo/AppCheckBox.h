@@ -15,6 +15,8 @@
 // "foreColor", "checked", "background", "bgImageName", and "record/entry" paths into "image"
 // and "textFont". Colours go to Tk as given (rgba texts are not converted). "checked" is read
 // live from the newest check button's variable; the map keeps what was last set.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/canvas_items.h"
@@ -29,7 +31,7 @@
 
 namespace tavlo {
 
-class AppCheckBox : public tk::Window, public OneLevelPropertyMap {
+class AppCheckBox : public tk::OwnedWindow, public OneLevelPropertyMap {
 public:
     // `back_color` is a colour Tk accepts. `checked` is the state every check button that
     // display_checkbox() makes starts in; `check_state` is only recorded ("checkState").

@@ -18,6 +18,8 @@
 // "text_font_align" and "checked" act on the Tk button only and are never recorded;
 // "value" reads the group variable; every other name is recorded and refused.
 // set_zindex() restacks the button among its container's children. path() is the button.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/properties/nested.h"
@@ -29,7 +31,7 @@
 
 namespace tavlo {
 
-class AppRadioButton : public tk::Window, public NestedPropertyMap {
+class AppRadioButton : public tk::OwnedWindow, public NestedPropertyMap {
 public:
     // `id` is the button's Tk value; a true `checked` selects the button. `type` is kept
     // only; `text`, `text_font` and `text_align` keep the construction values.

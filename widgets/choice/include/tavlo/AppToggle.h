@@ -18,6 +18,8 @@
 // refused. A path through a missing level stores nothing and is still passed on; reading a
 // missing name or level gives absent. set_zindex() restacks the canvas among the frame's
 // children by the constructor's `zIndex`. path() is the canvas.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/properties/nested.h"
@@ -52,7 +54,7 @@ public:
     const std::string& path() const { return canvas.path(); }
 
     Value id, state, back_color, fore_color, togglerBackColorOn, togglerBackColorOff;
-    tk::Window canvas;   // the track, a child of the frame
+    tk::OwnedWindow canvas;   // the track, a child of the frame
     std::string button;  // the knob's canvas item
     Value rowCol, pos_x, pos_y, width, height, zIndex;
 

@@ -9,6 +9,8 @@
 // Properties form a one-level map: "width", "height", "backColor", "posX", "posY", "text",
 // "foreColor", and "record/entry" paths into "image" and "textFont". Colours given later
 // reach Tk unconverted. The label keeps no z-order number.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/canvas_items.h"
@@ -20,7 +22,7 @@
 
 namespace tavlo {
 
-class AppLabel : public tk::Window, public OneLevelPropertyMap {
+class AppLabel : public tk::OwnedWindow, public OneLevelPropertyMap {
 public:
     // `rowCol` (column, row) grids the holder frame instead of placing it.
     AppLabel(const tk::Window& win, const Value& id, const Value& back_color, const Value& pos_x,
@@ -38,7 +40,7 @@ public:
     void display_image(const Value& img_name, const Value& width, const Value& height, const Value& coords,
                        const Value& anchor = "center", const Value& image_align = "MiddleRight");
 
-    tk::Window btn_frame;  // the holder frame; path() is the canvas inside it
+    tk::OwnedWindow btn_frame;  // the holder frame; path() is the canvas inside it
     Value id, rowCol;
     std::string btn_img, btn_text;  // canvas item identifiers
     // The photo the picture item shows. Other widgets showing the same file at the same size

@@ -12,6 +12,8 @@
 // (the constructor's rgba text at first) and later values reach Tk unconverted.
 // set_zindex() restacks the holder frame among the container's children; a sibling with a
 // greater zIndex ends just below it.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/canvas_items.h"
@@ -24,7 +26,7 @@
 
 namespace tavlo {
 
-class AppPictureBox : public tk::Window, public OneLevelPropertyMap {
+class AppPictureBox : public tk::OwnedWindow, public OneLevelPropertyMap {
 public:
     // `fore_color`, `font_color_opacity`, `type` and `bgImageName` are kept as fields only;
     // `rowCol` (column, row) grids the holder frame instead of placing it.
@@ -42,7 +44,7 @@ public:
     void display_bg_image(const Value& img_name, const Value& width, const Value& height);
     void set_zindex();
 
-    tk::Window btn_frame;  // the holder frame; path() is the canvas inside it
+    tk::OwnedWindow btn_frame;  // the holder frame; path() is the canvas inside it
     Value id, back_color, fore_color, pos_x, pos_y, type, width, height, bgImageName, font_color_opacity, zIndex,
         rowCol;
     std::string bg_image, btn_img;  // canvas item identifiers

@@ -10,6 +10,8 @@
 // nothing). Colours reach Tk as given, without rgba conversion. Every placement restacks
 // the swatch among its siblings by `zIndex`. Properties are nested paths with no names of
 // their own: each is recorded and then refused; "value" reads absent.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/properties/nested.h"
@@ -22,7 +24,7 @@
 
 namespace tavlo {
 
-class AppColorPicker : public tk::Window, public NestedPropertyMap {
+class AppColorPicker : public tk::OwnedWindow, public NestedPropertyMap {
 public:
     // The swatch is created in `frame` with `back_color`, unplaced.
     AppColorPicker(const tk::Window& frame, const Value& id, const Value& back_color, const Value& type,

@@ -13,6 +13,8 @@
 // calendar's text colour), "text_font", "width", "type" and "zIndex" (raises the frame over
 // its siblings, whatever the number). Any other name or path is recorded and then refused.
 // Colours and fonts reach Tk unconverted. The picker keeps no number for sibling restacks.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/calendar/month_calendar.h"
@@ -44,7 +46,7 @@ public:
     Value get_date() const;
     void print_date() const;
 
-    tk::Window frame;  // the holder frame; its only child is the calendar
+    tk::OwnedWindow frame;  // the holder frame; its only child is the calendar
     Value id, back_color, fore_color, text_font, width, type, pos_x, pos_y, datevalue, zIndex, rowCol;
     std::unique_ptr<calendar::MonthCalendar> calendar;
     ValueHolder value;

@@ -12,6 +12,8 @@
 // "border", "image", "textFont" and "chartOptions" records. The Tk listbox is the widget,
 // so its own commands (selection, ...) stay at hand through path(). set_zindex() restacks it
 // among its siblings; one with a greater zIndex ends just below it.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/properties/attributes.h"
@@ -20,7 +22,7 @@
 
 namespace tavlo {
 
-class AppListBox : public tk::Window, public AttributeProperties {
+class AppListBox : public tk::OwnedWindow, public AttributeProperties {
 public:
     // `list_items` is a list, one row per element; `rowCol` (column, row) grids the list box
     // at Tk's default size instead of placing it.

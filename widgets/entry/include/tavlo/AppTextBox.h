@@ -18,6 +18,8 @@
 //
 // Fields keep the constructor's values under their parameter names; `border_size`,
 // `back_color` and `fore_color` are not kept.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/properties/one_level.h"
@@ -29,7 +31,7 @@
 
 namespace tavlo {
 
-class AppTextBox : public tk::Window, public OneLevelPropertyMap {
+class AppTextBox : public tk::OwnedWindow, public OneLevelPropertyMap {
 public:
     // `back_color` and `fore_color` are colour texts converted by the shared utilities (the
     // second only checked); `password_char` masks every character when set; `rowCol`

@@ -9,6 +9,8 @@
 // gap). The arcs are drawn in the box (10, 10) to (90, 90) whatever the canvas size.
 // Each frame arms the next one once it is drawn, so a slow frame delays the next one and
 // frames never queue; destroying the canvas or the loader cancels the pending frame.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/properties/nested.h"
@@ -26,7 +28,7 @@ namespace tavlo {
 namespace app_loader {
 
 // The frame cycle of every style; path() is the canvas.
-class BaseLoader : public tk::Window {
+class BaseLoader : public tk::OwnedWindow {
 public:
     // The canvas is created in `frame` with `options` ("width", "height", ...); nothing is
     // drawn, armed or placed.

@@ -11,6 +11,8 @@
 // Colours are Tk colours, handed over unconverted. Properties are nested paths: "value"
 // sets and reads the variable, "zIndex" restacks the holder frame among its siblings;
 // every other name is recorded and refused. path() is the spin box.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/properties/nested.h"
@@ -22,7 +24,7 @@
 
 namespace tavlo {
 
-class AppNumericUpDown : public tk::Window, public NestedPropertyMap {
+class AppNumericUpDown : public tk::OwnedWindow, public NestedPropertyMap {
 public:
     AppNumericUpDown(const tk::Window& win, const Value& id, const Value& back_color, const Value& fore_color,
                      const Value& pos_x, const Value& pos_y, const Value& width, const Value& height,
@@ -39,7 +41,7 @@ public:
     // (MissingAttributeError while "zIndex" was never set).
     void set_zindex();
 
-    tk::Window spin_frame;  // the holder frame, the spinner's window among its container's children
+    tk::OwnedWindow spin_frame;  // the holder frame, the spinner's window among its container's children
     tk::Variable value;     // what the spin box shows
     Value id, width, height, pos_x, pos_y, rowCol;
     std::optional<Value> zIndex;  // none until "zIndex" is first set

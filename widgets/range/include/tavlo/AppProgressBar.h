@@ -12,6 +12,8 @@
 // the bar. Properties are nested paths: "value" writes the field; "textFont", "type",
 // "minimum", "maximum", "step" and "zIndex" fill slots of their own and change nothing
 // shown; every other name is recorded and refused.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/properties/nested.h"
@@ -22,7 +24,7 @@
 
 namespace tavlo {
 
-class AppProgressBar : public tk::Window, public NestedPropertyMap {
+class AppProgressBar : public tk::OwnedWindow, public NestedPropertyMap {
 public:
     // `type` is not kept; `text_font` is kept as a field only.
     AppProgressBar(const tk::Window& frame, const Value& id, const Value& back_color, const Value& fore_color,

@@ -13,6 +13,8 @@
 // own. Properties are nested paths; "value", "type", "posX", "posY", "width", "height"
 // and "zIndex" act on the fields and read back from them, every other name is recorded
 // and refused. set_zindex() restacks the canvas among the frame's children.
+//
+// Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
 
 #include "tavlo/properties/nested.h"
@@ -23,7 +25,7 @@
 
 namespace tavlo {
 
-class AppTrackBar : public tk::Window, public NestedPropertyMap {
+class AppTrackBar : public tk::OwnedWindow, public NestedPropertyMap {
 public:
     // `text_font` is not used; `type` is kept as the field read back by "type".
     AppTrackBar(const tk::Window& frame, const Value& id, const Value& back_color, const Value& fore_color,

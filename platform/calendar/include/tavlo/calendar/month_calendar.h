@@ -32,7 +32,7 @@ std::string format_date(const Date& date);
 int days_in_month(int year, int month);
 Date today();
 
-class MonthCalendar : public tk::Window {
+class MonthCalendar : public tk::OwnedWindow {
 public:
     // Creates the calendar as a fresh child of `parent`; it is not geometry-managed. `font`
     // (a Tk font description) and `foreground` (a Tk colour) keep Tk's defaults when absent;

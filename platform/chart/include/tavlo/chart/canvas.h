@@ -11,7 +11,7 @@
 
 namespace tavlo::chart {
 
-class Canvas : public tk::Window {
+class Canvas : public tk::OwnedWindow {
 public:
     // The figure must outlive the canvas.
     Canvas(const Figure& figure, const tk::Window& parent);

@@ -35,7 +35,7 @@ libvlc_instance_t* instance();
 
 enum class State { idle, opening, buffering, playing, paused, stopped, ended, error, released };
 
-class Player : public tk::Window {
+class Player : public tk::OwnedWindow {
 public:
     // `scaled`: the picture is fitted to the frame (otherwise shown at its own size).
     explicit Player(const tk::Window& parent, bool scaled = true);
