@@ -1,5 +1,6 @@
-#include "tavlo/tk/geometry.h"
 #include "tavlo/chart/canvas.h"
+
+#include "tavlo/tk/geometry.h"
 
 namespace tavlo::chart {
 

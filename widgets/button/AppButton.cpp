@@ -3,6 +3,7 @@
 #include "tavlo/errors.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_record.h"
 #include "tavlo/widget_rules.h"
 
 namespace tavlo {
@@ -86,20 +87,10 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
     border["enabled"] = border_enabled;
     border["borderSize"] = 0;
     border["borderColor"] = this->border_color;
-    properties = Value::object();
-    properties["id"] = this->id;
-    properties["width"] = width;
-    properties["height"] = height;
-    properties["backColor"] = this->back_color;
-    properties["posX"] = pos_x;
-    properties["posY"] = pos_y;
+    properties = widget_record(this->id, width, height, this->back_color, pos_x, pos_y);
     properties["border"] = std::move(border);
-    properties["image"] = image_record(false, "", "", width, height);
-    properties["background"] = false;
-    properties["bgImageName"] = "";
-    properties["textFont"] = initial_font_record();
-    properties["text"] = "";
-    properties["foreColor"] = "#000000";
+    add_picture_entries(properties, width, height);
+    add_text_entries(properties);
 
     auto item_option = [this](const std::string& item, const char* option) {
         return [this, &item, option](const Value& v, const std::string&) {

@@ -4,6 +4,7 @@
 #include "tavlo/holder_frame.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_record.h"
 #include "tavlo/widget_rules.h"
 
 #include <charconv>
@@ -46,21 +47,11 @@ AppCheckBox::AppCheckBox(const tk::Window& win, const Value& id, const Value& ba
     this->checked = checked;
     this->check_state = check_state;
 
-    properties = Value::object();
-    properties["id"] = id;
-    properties["width"] = width;
-    properties["height"] = height;
-    properties["backColor"] = back_color;
-    properties["posX"] = pos_x;
-    properties["posY"] = pos_y;
+    properties = widget_record(id, width, height, back_color, pos_x, pos_y);
     properties["checkState"] = check_state;
     properties["checked"] = checked;
-    properties["image"] = image_record(false, "", "", width, height);
-    properties["background"] = false;
-    properties["bgImageName"] = "";
-    properties["textFont"] = initial_font_record();
-    properties["text"] = "";
-    properties["foreColor"] = "#000000";
+    add_picture_entries(properties, width, height);
+    add_text_entries(properties);
 
     // Made second, the foreground item lies above the background one.
     bg_image = bg_picture_.create(0, 0);

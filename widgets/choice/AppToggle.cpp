@@ -1,8 +1,8 @@
 #include "tavlo/AppToggle.h"
 
-#include "tavlo/canvas_items.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_record.h"
 #include "tavlo/zorder.h"
 
 namespace tavlo {
@@ -53,23 +53,13 @@ AppToggle::AppToggle(const tk::Window& frame, const Value& id, const Value& back
     tk::place_or_grid(s, frame.path(), pos_x, pos_y, width, height, rowCol);
     s.call("pack", canvas.path());
 
-    properties = Value::object();
-    properties["id"] = id;
-    properties["width"] = width;
-    properties["height"] = height;
-    properties["backColor"] = this->back_color;
-    properties["posX"] = pos_x;
-    properties["posY"] = pos_y;
+    properties = widget_record(id, width, height, this->back_color, pos_x, pos_y);
     properties["backColorTwo"] = backColorTwo;
     properties["togglerBackColorOn"] = togglerBackColorOn;
     properties["togglerBackColorOff"] = togglerBackColorOff;
     properties["border"] = {{"enabled", false}, {"borderSize", 0}, {"borderColor", ""}, {"radius", {{"bl", 0}}}};
-    properties["image"] = image_record(false, "", "", width, height);
-    properties["background"] = false;
-    properties["bgImageName"] = "";
-    properties["textFont"] = initial_font_record();
-    properties["text"] = "";
-    properties["foreColor"] = "#000000";
+    add_picture_entries(properties, width, height);
+    add_text_entries(properties);
     properties["checked"] = checked;
 
     // The six names are recorded and kept apart from the drawing: none of them redraws.

@@ -4,6 +4,7 @@
 #include "tavlo/holder_frame.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_record.h"
 #include "tavlo/widget_rules.h"
 
 #include <charconv>
@@ -27,17 +28,9 @@ AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_col
     tk::place_or_grid(*session_, btn_frame.path(), pos_x, pos_y, width, height, rowCol);
     session_->call("pack", path_);
 
-    properties = Value::object();
-    properties["id"] = id;
-    properties["width"] = width;
-    properties["height"] = height;
-    properties["backColor"] = utils::rgba_to_rgb(back_color);
-    properties["posX"] = pos_x;
-    properties["posY"] = pos_y;
+    properties = widget_record(id, width, height, utils::rgba_to_rgb(back_color), pos_x, pos_y);
     properties["image"] = image_record(false, "", "", width, height);
-    properties["textFont"] = initial_font_record();
-    properties["text"] = "";
-    properties["foreColor"] = "#000000";
+    add_text_entries(properties);
 
     // The picture item comes first, so the text is drawn above it.
     btn_img = picture_.create(0, 0);

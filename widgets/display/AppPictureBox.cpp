@@ -4,6 +4,7 @@
 #include "tavlo/print.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_record.h"
 #include "tavlo/widget_rules.h"
 
 namespace tavlo {
@@ -43,16 +44,8 @@ AppPictureBox::AppPictureBox(const tk::Window& frame, const Value& id, const Val
     // Unmanaged, the canvas would never show: it fills the frame as the label's does.
     session_->call("pack", path_);
 
-    properties = Value::object();
-    properties["id"] = this->id;
-    properties["width"] = width;
-    properties["height"] = height;
-    properties["backColor"] = back_color;
-    properties["posX"] = pos_x;
-    properties["posY"] = pos_y;
-    properties["image"] = image_record(false, "", "", width, height);
-    properties["background"] = false;
-    properties["bgImageName"] = "";
+    properties = widget_record(this->id, width, height, back_color, pos_x, pos_y);
+    add_picture_entries(properties, width, height);
 
     set_rules(join_rules({holder::rules(*session_, btn_frame.path(), path_, properties),
                           background_rules(bg_picture_, properties), {image_record_rule(picture_, properties)}}));

@@ -1,7 +1,7 @@
-#include "tavlo/tk/geometry.h"
 #include "tavlo/AppDateTimePicker.h"
 
 #include "tavlo/print.h"
+#include "tavlo/tk/geometry.h"
 
 namespace tavlo {
 

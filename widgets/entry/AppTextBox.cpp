@@ -5,6 +5,7 @@
 #include "tavlo/holder_frame.h"
 #include "tavlo/shared/utils.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_record.h"
 #include "tavlo/widget_rules.h"
 
 namespace tavlo {
@@ -53,18 +54,10 @@ AppTextBox::AppTextBox(const tk::Window& frame, const Value& id, const Value& ba
     session_->call("pack", "propagate", text_frame.path(), 0);
     session_->call("pack", text_frame.path());
 
-    properties = Value::object();
-    properties["id"] = id;
-    properties["width"] = width;
-    properties["height"] = height;
-    properties["backColor"] = background;
-    properties["posX"] = pos_x;
-    properties["posY"] = pos_y;
+    properties = widget_record(id, width, height, background, pos_x, pos_y);
     properties["passwordChar"] = password_char;
     properties["readOnly"] = read_only;
-    properties["textFont"] = initial_font_record();
-    properties["text"] = "";
-    properties["foreColor"] = "#000000";
+    add_text_entries(properties);
 
     auto configure = [this](const std::string& path, const char* option, const Value& v) {
         session_->call(path, "configure", option, v);

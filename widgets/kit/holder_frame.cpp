@@ -32,13 +32,9 @@ std::vector<OneLevelPropertyMap::Rule> rules(tk::Session& s, const std::string& 
             s.call(canvas, "configure", option, v);
         };
     };
-    std::vector<Map::Rule> table{
-        Map::plain("width", both("-width")),
-        Map::plain("height", both("-height")),
-        Map::plain("backColor", both("-bg")),
-    };
-    for (auto& rule : position_rules(s, frame, properties)) table.push_back(std::move(rule));
-    return table;
+    return join_rules({{Map::plain("width", both("-width")), Map::plain("height", both("-height")),
+                        Map::plain("backColor", both("-bg"))},
+                       position_rules(s, frame, properties)});
 }
 
 std::vector<OneLevelPropertyMap::Rule> position_rules(tk::Session& s, const std::string& frame,

@@ -129,7 +129,6 @@ AppLoader::AppLoader(const tk::Window& frame, const Value& /*id*/, const Value& 
     loader->pos_y = pos_y;
     loader->width = width;
     loader->height = height;
-    loader->rowCol = rowCol;
     loader->start();
     tk::Session& s = frame.session();
     s.call(loader->path(), "configure", "-bg", s.call(frame.path(), "cget", "-bg"), "-highlightthickness", 0);

@@ -3,6 +3,7 @@
 #include "tavlo/errors.h"
 #include "tavlo/holder_frame.h"
 #include "tavlo/tk/geometry.h"
+#include "tavlo/widget_record.h"
 
 #include <cmath>
 
@@ -36,13 +37,7 @@ AppNumericUpDown::AppNumericUpDown(const tk::Window& win, const Value& id, const
     this->pos_y = pos_y;
     this->rowCol = rowCol;
 
-    properties = Value::object();
-    properties["id"] = id;
-    properties["width"] = width;
-    properties["height"] = height;
-    properties["backColor"] = back_color;
-    properties["posX"] = pos_x;
-    properties["posY"] = pos_y;
+    properties = widget_record(id, width, height, back_color, pos_x, pos_y);
     properties["foreColor"] = fore_color;
 
     // Without a cell the spin box fills its holder: at (pos_x, pos_y) inside it, it would

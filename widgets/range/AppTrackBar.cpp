@@ -30,7 +30,6 @@ AppTrackBar::AppTrackBar(const tk::Window& frame, const Value& id, const Value& 
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())), frame_(frame.path()) {
     const Value background = utils::rgba_to_rgb(back_color);
     const Value pointer_color = utils::rgba_to_rgb(fore_color);
-    const Value line_color = utils::rgba_to_rgb(back_color);
 
     // Sized like the bar: Tk's default canvas size would clip or centre a wider bar.
     session_->call("canvas", path_, "-bg", background, "-highlightthickness", 0, "-borderwidth", 0, "-relief",
@@ -50,7 +49,8 @@ AppTrackBar::AppTrackBar(const tk::Window& frame, const Value& id, const Value& 
     this->zIndex = zIndex;
     this->type = type;
 
-    draw_track_and_thumb(line_color, pointer_color);
+    // The track is drawn in the background colour.
+    draw_track_and_thumb(background, pointer_color);
 
     tk::place_or_grid(*session_, frame_, pos_x, pos_y, width, height, rowCol);
     session_->call("pack", path_, "-fill", "both", "-expand", true);

@@ -93,10 +93,7 @@ int pixels(Session& s, const std::string& path, const Obj& distance) {
 
 void manage(Session& s, const char* manager, const std::string& path, const GeometryOptions& options) {
     std::vector<Obj> words = {manager, path};
-    for (const auto& [name, value] : options) {
-        words.emplace_back("-" + name);
-        words.emplace_back(value);
-    }
+    append_options(words, options);
     s.eval(words);
 }
 

@@ -61,7 +61,7 @@ Value display_font_size(const Value& size);
 int pixels(Session& s, const std::string& path, const Obj& distance);
 
 // Geometry options as a caller hands them on, names without the leading "-": {"x", 10}.
-using GeometryOptions = std::vector<std::pair<std::string, Value>>;
+using GeometryOptions = Options;
 // `manager` ("place", "pack" or "grid") of the window with exactly these options.
 void manage(Session& s, const char* manager, const std::string& path, const GeometryOptions& options);
 
