@@ -150,7 +150,8 @@ TEST_F(TimerTest, LoopCallsKeepTheirDeadlinesWhateverTheCallbackTakes) {
     ASSERT_TRUE(eventually([&] { return ended(t); }));
     std::lock_guard lock(mutex);
     // On deadlines the fourth call comes 900 ms after the first; spaced after each call, 1650.
-    EXPECT_GE(calls[3] - calls[0], milliseconds(900));
+    // The first call's own time stamp is taken a little after its deadline, so allow for it.
+    EXPECT_GE(calls[3] - calls[0], milliseconds(850));
     EXPECT_LT(calls[3] - calls[0], milliseconds(1400));
 }
 
