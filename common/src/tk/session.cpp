@@ -275,9 +275,13 @@ void Session::run_on_tk_thread(std::function<void()> fn) {
     std::unique_lock lock(calls_mutex);
     p->cv.wait(lock, [&] { return p->done || p->cancelled; });
     calls().erase(key);
+    const bool cancelled = p->cancelled;
+    // Taken out here so the error is released on this thread, whichever thread lets go of
+    // the call last.
+    std::exception_ptr error = std::move(p->error);
     lock.unlock();
-    if (p->cancelled) throw ToolkitError("the Tk event loop stopped before the call could run");
-    if (p->error) std::rethrow_exception(p->error);
+    if (cancelled) throw ToolkitError("the Tk event loop stopped before the call could run");
+    if (error) std::rethrow_exception(error);
 }
 
 bool Session::is_waiting_for(std::thread::id waiter, std::thread::id target) {
