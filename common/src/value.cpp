@@ -248,6 +248,19 @@ std::pair<Value, Value> unpack_pair(const Value& v) {
     return {v[0], v[1]};
 }
 
+std::pair<Value, Value> unpack_point(const Value& v, std::string_view argument) {
+    // What was given, kept short: a list or record may be large or deeply nested.
+    const auto refuse = [&]() {
+        const std::string given = v.is_array() ? std::to_string(v.size()) + (v.size() == 1 ? " value" : " values")
+                                  : v.is_object() ? std::string("a record")
+                                                  : repr(v);
+        return std::string(argument) + " must be a pair of numbers, got " + given;
+    };
+    if (!v.is_array()) throw TypeError(refuse());
+    if (v.size() != 2) throw WrongNumberOfValuesError(refuse());
+    return {v[0], v[1]};
+}
+
 const Value& at_index(const Value& v, std::size_t i) {
     if (!v.is_array()) throw TypeError(kind_name(v) + " " + repr(v) + " is not subscriptable");
     if (i >= v.size()) throw MissingIndexError("index " + std::to_string(i) + " out of range for " + repr(v));

@@ -136,6 +136,43 @@ TEST(Pairs, UnpackExactlyTwoAndIndexSafely) {
     EXPECT_THROW(v::at_index(Value::array({4}), 1), tavlo::MissingIndexError);
 }
 
+// A point the application passed: the message names the argument and says what it takes.
+TEST(Pairs, APointThatIsNoPairNamesItsArgumentAndWhatWasGiven) {
+    auto [x, y] = v::unpack_point(Value::array({3, 4.5}), "coords");
+    EXPECT_EQ(x, Value(3));
+    EXPECT_EQ(y, Value(4.5));
+    struct Case {
+        Value given;
+        bool sequence;  // a list of another length, rather than no list at all
+        const char* message;
+    };
+    const Case cases[] = {
+        {5, false, "coords must be a pair of numbers, got 5"},
+        {"12", false, "coords must be a pair of numbers, got '12'"},
+        {nullptr, false, "coords must be a pair of numbers, got None"},
+        {Value::object(), false, "coords must be a pair of numbers, got a record"},
+        {Value::array(), true, "coords must be a pair of numbers, got 0 values"},
+        {Value::array({1}), true, "coords must be a pair of numbers, got 1 value"},
+        {Value::array({1, 2, 3}), true, "coords must be a pair of numbers, got 3 values"},
+    };
+    for (const auto& c : cases) {
+        try {
+            v::unpack_point(c.given, "coords");
+            ADD_FAILURE() << c.message;
+        } catch (const tavlo::WrongNumberOfValuesError& e) {
+            EXPECT_TRUE(c.sequence) << c.message;
+            EXPECT_STREQ(e.what(), c.message);
+        } catch (const tavlo::TypeError& e) {
+            EXPECT_FALSE(c.sequence) << c.message;
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    // A huge or deeply nested list is counted, never written out.
+    Value deep = Value::array();
+    for (int i = 0; i < 1000; ++i) deep = Value::array({deep});
+    EXPECT_THROW(v::unpack_point(Value::array({deep, deep, deep}), "coords"), tavlo::WrongNumberOfValuesError);
+}
+
 TEST(Paths, SplitAtEverySlashKeepingEmptyParts) {
     using P = std::vector<std::string>;
     EXPECT_EQ(v::split_path("title"), P{"title"});

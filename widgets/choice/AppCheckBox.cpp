@@ -92,7 +92,7 @@ void AppCheckBox::display_checkbox(const Value& text, const Value& coords, const
     const tk::Obj font =
         tk::font_description(font_family, font_size, value::truthy(is_bold), value::truthy(is_italic));
     session_->call("font", "actual", font);  // a size Tk cannot read fails here, before any change
-    value::unpack_pair(coords);
+    value::unpack_point(coords, "coords");
 
     // The new variable and button become current together, once Tk has taken both.
     tk::Variable variable(session_, boolean_of(*session_, checked));

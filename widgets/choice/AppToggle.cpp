@@ -28,6 +28,7 @@ AppToggle::AppToggle(const tk::Window& frame, const Value& id, const Value& back
                      const Value& height, const Value& /*type*/, const Value& pos_x, const Value& pos_y,
                      const Value& zIndex, const Value& rowCol)
     : canvas(frame.session_ptr(), frame.session().child_path(frame.path())) {
+    tk::require_own_frame(frame.path(), "AppToggle");
     tk::Session& s = canvas.session();
     this->id = id;
     state = checked;

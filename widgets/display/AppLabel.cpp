@@ -54,7 +54,7 @@ void AppLabel::display_text(const Value& text, const Value& coords, const Value&
     const Value size = tk::display_font_size(font_size);
     const tk::Obj font = tk::font_description(font_family, size, value::truthy(is_bold), value::truthy(is_italic));
     session_->call("font", "actual", font);
-    const auto [x, y] = value::unpack_pair(coords);
+    const auto [x, y] = value::unpack_point(coords, "coords");
     Value record = font_record(is_bold, is_italic, size, font_family, text_align);
     const Value fill = utils::rgba_to_rgb(color);
 

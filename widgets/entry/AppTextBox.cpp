@@ -95,7 +95,7 @@ void AppTextBox::display_textbox(const Value& text, const Value& coords, const V
     const Value size = tk::display_font_size(font_size);
     const tk::Obj font = tk::font_description(font_family, size, value::truthy(is_bold), value::truthy(is_italic));
     session_->call("font", "actual", font);
-    value::unpack_pair(coords);
+    value::unpack_point(coords, "coords");
     session_->call("winfo", "rgb", path_, color);
 
     properties["textFont"] = font_record(is_bold, is_italic, size, font_family, text_align);

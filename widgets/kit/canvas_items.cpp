@@ -75,7 +75,7 @@ void PictureItem::apply_image_entry(const Value& image_record, const std::string
 void PictureItem::display(Value& properties, const Value& name, const Value& width, const Value& height,
                           const Value& coords, const Value& anchor, const Value& image_align) {
     tk::Photo photo = load(name, width, height);
-    const auto [x, y] = value::unpack_pair(coords);
+    const auto [x, y] = value::unpack_point(coords, "coords");
     properties["image"] = image_record(true, name, image_align, width, height);
     show_at(std::move(photo), x, y, anchor);
 }

@@ -63,6 +63,10 @@ std::string kind_name(const Value& v);
 
 // Exactly two elements, else WrongNumberOfValuesError.
 std::pair<Value, Value> unpack_pair(const Value& v);
+// A point (x, y) the application passed as `argument`: as unpack_pair, with a message that
+// names the argument and what it takes ("coords must be a pair of numbers, got 5"); a TypeError
+// when it is no list at all, a WrongNumberOfValuesError when it holds another count.
+std::pair<Value, Value> unpack_point(const Value& v, std::string_view argument);
 
 // Element i of a list or pair; MissingIndexError when the list is shorter.
 const Value& at_index(const Value& v, std::size_t i);

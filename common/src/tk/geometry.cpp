@@ -91,6 +91,10 @@ int pixels(Session& s, const std::string& path, const Obj& distance) {
     return static_cast<int>(s.call("winfo", "pixels", path, distance).to_int(s.interp()));
 }
 
+void require_own_frame(const std::string& frame, std::string_view widget) {
+    if (frame == ".") throw ToolkitError("an " + std::string(widget) + " needs a frame of its own, not the Screen");
+}
+
 void manage(Session& s, const char* manager, const std::string& path, const GeometryOptions& options) {
     std::vector<Obj> words = {manager, path};
     append_options(words, options);

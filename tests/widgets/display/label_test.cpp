@@ -162,6 +162,22 @@ TEST_F(Label, AFailedDisplayImageChangesNothing) {
     EXPECT_EQ(item_option(*l, l->btn_img, "-image"), shown);
 }
 
+TEST_F(Label, APointThatIsNoPairIsRefusedNamingCoords) {
+    const auto l = label();
+    try {
+        l->display_text("x", 5, "Helvetica", 18, "#000000", 1, 1);
+        ADD_FAILURE() << "display_text took 5 for a point";
+    } catch (const tavlo::TypeError& e) {
+        EXPECT_STREQ(e.what(), "coords must be a pair of numbers, got 5");
+    }
+    try {
+        l->display_image("ramp.png", 8, 8, Value::array({1, 2, 3}));
+        ADD_FAILURE() << "display_image took three values for a point";
+    } catch (const tavlo::WrongNumberOfValuesError& e) {
+        EXPECT_STREQ(e.what(), "coords must be a pair of numbers, got 3 values");
+    }
+}
+
 TEST(LabelRgbaToHex, ChannelsAreMultipliedByAlphaTruncatedAndNotClamped) {
     struct Case {
         const char* in;

@@ -42,6 +42,12 @@ void place(Session& s, const std::string& path, const Options& options);
 void place_or_grid(Session& s, const std::string& path, const Value& x, const Value& y,
                    const Value& width, const Value& height, const Value& rowCol);
 
+// A widget that takes over the frame it is given (it places that frame itself and packs its
+// canvas into it) cannot take the Screen, which no geometry manager moves: a ToolkitError
+// saying what to pass ("an AppTrackBar needs a frame of its own, not the Screen") in place
+// of Tk's word on the placer and top-level windows. `widget` is the class name.
+void require_own_frame(const std::string& frame, std::string_view widget);
+
 // The frame options the containers act on by attribute name: "width", "height" and
 // "back_color" (as -bg, unconverted). False for any other name, which changes nothing.
 bool configure_frame_option(Session& s, const std::string& path, const std::string& name, const Value& value);

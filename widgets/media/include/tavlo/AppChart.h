@@ -20,6 +20,15 @@
 // "hoverBorderColor", "hoverBorderWidth") to that record's "datasets" record, "xAxis" and
 // "yAxis" to the map; each reads back by its name. Paths are only stored. Every other name
 // is recorded and refused. Nothing here redraws or feeds the drawing.
+//
+// New data: display_chart() plots over what the subplot holds, so give the chart a fresh
+// subplot first, then the new data (and, if it changes, the type) in `chart_options`:
+//
+//     *sales.ax = tavlo::chart::Axes();                  // empty, its colours from the first
+//     sales.chart_options.data = tavlo::Value::array({4, 6, 2});
+//     sales.display_chart();                             // drawn as if made with these data
+//
+// `ax` keeps pointing at the figure's subplot, and the figure keeps its title.
 #pragma once
 
 #include "tavlo/chart/canvas.h"
