@@ -28,6 +28,8 @@ AppToggle::AppToggle(const tk::Window& frame, const Value& id, const Value& back
                      const Value& height, const Value& /*type*/, const Value& pos_x, const Value& pos_y,
                      const Value& zIndex, const Value& rowCol)
     : canvas(frame.session_ptr(), frame.session().child_path(frame.path())) {
+    value::check_depths(id, back_color, fore_color, checked, togglerBackColorOn, togglerBackColorOff, backColorTwo,
+                        width, height, pos_x, pos_y, zIndex, rowCol);
     tk::Session& s = canvas.session();
     this->id = id;
     state = checked;

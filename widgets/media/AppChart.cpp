@@ -100,6 +100,14 @@ const char* slot_entry(const std::string& name) {
     return nullptr;
 }
 
+// How many records below the map's top a record slot writes its entry: the axes into the
+// map itself, "data" and "labels" into the "data" record, the dataset options one deeper.
+std::size_t slot_levels(const std::string& name) {
+    if (name == "xAxis" || name == "yAxis") return 0;
+    if (name == "data" || name == "labels") return 1;
+    return 2;
+}
+
 }  // namespace
 
 ChartOptions::ChartOptions(Value type, Value data, Value xAxisLabel, Value yAxisLabel, Value showXAxisLabel,
@@ -115,6 +123,7 @@ AppChart::AppChart(const tk::Window& frame, const Value& id, const Value& back_c
                    const Value& height, const Value& type, const Value& pos_x, const Value& pos_y,
                    const Value& chart_options, const Value& zIndex, const Value& rowCol)
     : frame(frame) {
+    value::check_depths(id, back_color, width, height, type, pos_x, pos_y, chart_options, zIndex, rowCol);
     this->id = id;
     this->back_color = back_color;
     this->width = width;
@@ -187,9 +196,9 @@ void AppChart::set_zindex() { zorder::restack(frame.session(), canvas->path(), z
 
 void AppChart::process_set_property(const std::string& property_name, const Value& value,
                                     const Value& sub_property) {
-    if (!value::truthy(sub_property))
-        if (const char* entry = slot_entry(property_name))
-            return NestedPropertyMap::process_set_property(property_name, value, entry);
+    const char* entry = slot_entry(property_name);
+    if (entry) value::check_depth(value, slot_levels(property_name), property_name);
+    if (entry && !value::truthy(sub_property)) return NestedPropertyMap::process_set_property(property_name, value, entry);
     NestedPropertyMap::process_set_property(property_name, value, sub_property);
 }
 
