@@ -100,12 +100,12 @@ const char* slot_entry(const std::string& name) {
     return nullptr;
 }
 
-// How many records below the map's top a record slot writes its entry: the axes into the
-// map itself, "data" and "labels" into the "data" record, the dataset options one deeper.
-std::size_t slot_levels(const std::string& name) {
-    if (name == "xAxis" || name == "yAxis") return 0;
-    if (name == "data" || name == "labels") return 1;
-    return 2;
+// The dataset options write into the "datasets" record of the "data" record: one record
+// deeper than the engine counts for an entry.
+bool is_dataset_option(const std::string& name) {
+    for (const char* option : dataset_options)
+        if (name == option) return true;
+    return false;
 }
 
 }  // namespace
@@ -196,9 +196,10 @@ void AppChart::set_zindex() { zorder::restack(frame.session(), canvas->path(), z
 
 void AppChart::process_set_property(const std::string& property_name, const Value& value,
                                     const Value& sub_property) {
-    const char* entry = slot_entry(property_name);
-    if (entry) value::check_depth(value, slot_levels(property_name), property_name);
-    if (entry && !value::truthy(sub_property)) return NestedPropertyMap::process_set_property(property_name, value, entry);
+    if (is_dataset_option(property_name)) value::check_depth(value, 2, property_name);
+    if (!value::truthy(sub_property))
+        if (const char* entry = slot_entry(property_name))
+            return NestedPropertyMap::process_set_property(property_name, value, entry);
     NestedPropertyMap::process_set_property(property_name, value, sub_property);
 }
 
