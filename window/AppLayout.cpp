@@ -8,6 +8,7 @@ AppLayout::AppLayout(const tk::Window& root, const Value& layout_type, const Val
                      const Value& height, const Value& pos_x, const Value& pos_y, const Value& rowCol)
     : tk::OwnedWindow(root.session_ptr(), root.session().child_path(root.path())),
       AttributeProperties("AppLayout") {
+    value::check_depths(layout_type, width, height, pos_x, pos_y, rowCol);
     session_->call("frame", path_, "-width", tk::checked_size(*session_, width, "width"), "-height",
                    tk::checked_size(*session_, height, "height"));
     store("layout_type", layout_type);

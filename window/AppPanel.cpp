@@ -12,6 +12,7 @@ AppPanel::AppPanel(const tk::Window& frame, const Value& id, const Value& back_c
                    const Value& pos_y, const Value& text, const Value& z_index, const Value& rowCol)
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
       AttributeProperties("AppPanel") {
+    value::check_depths(id, back_color, width, height, type, pos_x, pos_y, text, z_index, rowCol);
     const Value colour = utils::rgba_to_rgb(back_color);
     session_->call("frame", path_, "-bg", colour);
     tk::place(*session_, path_, {{"x", pos_x}, {"y", pos_y}, {"width", width}, {"height", height}});

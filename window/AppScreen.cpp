@@ -12,6 +12,7 @@ int Screen::last_window_shown_id = 1;
 Screen::Screen(const Value& id_, const Value& title_, const Value& width_, const Value& height_,
                const Value& back_color_, const std::function<void()>& on_load_callback)
     : tk::Window(tk::Session::create(), ".") {
+    value::check_depths(id_, title_, width_, height_, back_color_);
     id = id_;
     title = title_;
     width = width_;

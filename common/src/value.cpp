@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace tavlo::value {
 
@@ -70,20 +71,17 @@ std::string quote(const std::string& s) {
     return out;
 }
 
-// Lists and records nest without bound; their text form stops at a depth no real
-// value reaches, before the recursion could exhaust the stack.
-constexpr int max_text_depth = 256;
+std::string text_at(const Value& v, std::size_t depth);
 
-std::string text_at(const Value& v, int depth);
-
-std::string repr_at(const Value& v, int depth) {
+std::string repr_at(const Value& v, std::size_t depth) {
     if (v.is_string()) return quote(v.get_ref<const std::string&>());
     return text_at(v, depth);
 }
 
-std::string text_at(const Value& v, int depth) {
-    if ((v.is_array() || v.is_object()) && depth >= max_text_depth)
-        throw ValueError("a value nested more than " + std::to_string(max_text_depth) + " deep has no text form");
+// The recursion stops at max_depth, before it could exhaust the stack.
+std::string text_at(const Value& v, std::size_t depth) {
+    if (v.is_structured() && depth >= max_depth)
+        throw ValueError("a value nested more than " + std::to_string(max_depth) + " deep has no text form");
     switch (v.type()) {
     case Value::value_t::null: return "None";
     case Value::value_t::boolean: return v.get<bool>() ? "True" : "False";
@@ -118,6 +116,40 @@ std::string text_at(const Value& v, int depth) {
 std::string repr(const Value& v) { return repr_at(v, 0); }
 
 std::string text(const Value& v) { return text_at(v, 0); }
+
+std::size_t depth(const Value& v) {
+    if (!v.is_structured()) return 0;
+    // One open list or record per level, so the walk's own memory stays within max_depth.
+    struct Level {
+        Value::const_iterator next, end;
+    };
+    std::vector<Level> open{{v.cbegin(), v.cend()}};
+    std::size_t deepest = 1;
+    while (!open.empty() && deepest <= max_depth) {
+        Level& level = open.back();
+        if (level.next == level.end) {
+            open.pop_back();
+            continue;
+        }
+        const Value& item = *level.next++;
+        if (!item.is_structured()) continue;
+        open.push_back({item.cbegin(), item.cend()});
+        deepest = std::max(deepest, open.size());
+    }
+    return deepest;
+}
+
+void check_depth(const Value& v, std::size_t levels, std::string_view where) {
+    if (levels <= max_depth && depth(v) <= max_depth - levels) return;
+    std::string message = "a value nested more than " + std::to_string(max_depth) + " deep cannot be kept";
+    if (!where.empty()) message += " under " + quote(std::string(where));
+    if (levels) message += " (its path adds " + std::to_string(levels) + (levels == 1 ? " level)" : " levels)");
+    throw ValueError(message);
+}
+
+void check_path_depth(const Value& v, std::string_view path) {
+    check_depth(v, static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')), path);
+}
 
 std::string kind_name(const Value& v) {
     switch (v.type()) {

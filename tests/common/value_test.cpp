@@ -1,5 +1,6 @@
 #include "tavlo/errors.h"
 #include "tavlo/value.h"
+#include "support/deep_value.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 using tavlo::Value;
 namespace v = tavlo::value;
+using tavlo::testing::nested;
 
 TEST(Truth, FollowsTheSystemRules) {
     const std::vector<std::pair<Value, bool>> cases = {
@@ -32,22 +34,61 @@ TEST(TextForm, WritesNumbersTruthAndAbsentAsTheApplicationExpects) {
 }
 
 TEST(TextForm, ADeeplyNestedValueIsRefusedInsteadOfOverflowingTheStack) {
-    const auto nested = [](int depth, bool records) {
-        Value v = 1;
-        for (int i = 0; i < depth; ++i) {
-            Value outer = records ? Value::object() : Value::array();
-            if (records) outer["k"] = std::move(v);
-            else outer.push_back(std::move(v));
-            v = std::move(outer);
-        }
-        return v;
-    };
-    EXPECT_EQ(v::text(nested(3, false)), "[[[1]]]");
-    EXPECT_NO_THROW(v::text(nested(256, true)));
+    EXPECT_EQ(v::text(nested(3)), "[[[]]]");
     for (bool records : {false, true}) {
-        EXPECT_THROW(v::text(nested(257, records)), tavlo::ValueError);
+        EXPECT_NO_THROW(v::text(nested(v::max_depth, records)));
+        EXPECT_THROW(v::text(nested(v::max_depth + 1, records)), tavlo::ValueError);
         EXPECT_THROW(v::repr(nested(10000, records)), tavlo::ValueError);
     }
+}
+
+TEST(Depth, CountsTheListsAndRecordsAroundTheDeepestValue) {
+    Value wide = Value::array();
+    for (int i = 0; i < 100000; ++i) wide.push_back(Value::array());
+    Value mixed = Value::array({1, Value::array({2, Value::array({3})}), Value{{"a", Value::object()}}});
+    const std::vector<std::pair<Value, std::size_t>> cases = {
+        {nullptr, 0}, {1, 0}, {"[[[]]]", 0}, {Value::array(), 1}, {Value::object(), 1},
+        {Value::array({1, 2}), 1}, {nested(2, true), 2}, {mixed, 3}, {wide, 2},
+        {nested(v::max_depth), v::max_depth},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(v::depth(value), expected) << v::text(value).substr(0, 40);
+    // Far deeper values are counted only until they pass the limit, without recursion.
+    for (bool records : {false, true}) EXPECT_EQ(v::depth(nested(100000, records)), v::max_depth + 1);
+}
+
+TEST(Depth, AValueIsKeptUpToTheLimitCountingTheLevelsAboveIt) {
+    for (bool records : {false, true}) {
+        EXPECT_NO_THROW(v::check_depth(nested(v::max_depth, records)));
+        EXPECT_THROW(v::check_depth(nested(v::max_depth + 1, records)), tavlo::ValueError);
+        EXPECT_NO_THROW(v::check_depth(nested(v::max_depth - 2, records), 2));
+        EXPECT_THROW(v::check_depth(nested(v::max_depth - 1, records), 2), tavlo::ValueError);
+        EXPECT_THROW(v::check_depth(nested(100000, records)), tavlo::ValueError);
+    }
+    // A single value takes no level of its own, but the levels above it can be too many.
+    EXPECT_NO_THROW(v::check_depth(1, v::max_depth));
+    EXPECT_THROW(v::check_depth(1, v::max_depth + 1), tavlo::ValueError);
+}
+
+TEST(Depth, EachSlashOfAPathIsOneLevel) {
+    EXPECT_NO_THROW(v::check_path_depth(nested(v::max_depth), "plain"));
+    EXPECT_NO_THROW(v::check_path_depth(nested(v::max_depth - 2), "a/b/c"));
+    EXPECT_THROW(v::check_path_depth(nested(v::max_depth - 1), "a/b/c"), tavlo::ValueError);
+    EXPECT_NO_THROW(v::check_path_depth(nested(v::max_depth - 2), "a//"));
+    std::string grown = "a";
+    for (std::size_t i = 1; i < v::max_depth; ++i) grown += "/a";
+    EXPECT_NO_THROW(v::check_path_depth(Value::object(), grown));
+    try {
+        v::check_path_depth(Value::object(), grown + "/a");
+        ADD_FAILURE() << "a path one level too deep was taken";
+    } catch (const tavlo::ValueError& e) {
+        EXPECT_NE(std::string(e.what()).find("(its path adds 256 levels)"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Depth, AConstructorsValuesAreCheckedEachOnItsOwn) {
+    const Value ok = nested(v::max_depth);
+    EXPECT_EQ(&v::check_depths(ok, 1, "x", ok), &ok);
+    EXPECT_THROW(v::check_depths(ok, 1, nested(v::max_depth + 1)), tavlo::ValueError);
 }
 
 TEST(Division, TrueAndFloorDivisionKeepTheirKinds) {

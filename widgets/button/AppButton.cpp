@@ -36,6 +36,9 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
       picture_(*this, image_tk),
       bg_picture_(*this, bg_image_tk) {
+    value::check_depths(id, back_color, fore_color, border_size, border_color, bl, br, tl, tr, enabled, bg_image_name,
+                        image_path, image_align, text_font, text_font_align, read_only, width, height, type, pos_x,
+                        pos_y, text, z_index, image_enabled, rowCol);
     session_->call("canvas", path_, "-width", tk::checked_size(*session_, width, "width"), "-height",
                    tk::checked_size(*session_, height, "height"));
 

@@ -36,6 +36,7 @@ AppCheckBox::AppCheckBox(const tk::Window& win, const Value& id, const Value& ba
       check_frame(session_, session_->child_path(path_)),
       picture_(*this, image_tk),
       bg_picture_(*this, bg_image_tk) {
+    value::check_depths(id, back_color, pos_x, pos_y, width, height, check_state, checked);
     session_->call("canvas", path_);
     this->id = id;
     holder::create_frame(*session_, check_frame.path());

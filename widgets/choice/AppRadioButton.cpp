@@ -16,7 +16,8 @@ AppRadioButton::AppRadioButton(const tk::Window& frame, const Value& id, const V
                                const Value& checked, const tk::Variable& check_state, const Value& text,
                                const Value& zIndex, const Value& text_align, const Value& rowCol)
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
-      id(id),
+      id(value::check_depths(id, back_color, fore_color, text_font, width, height, type, pos_x, pos_y, checked, text,
+                             zIndex, text_align, rowCol)),
       state(checked),
       check_state(check_state),
       text(text),

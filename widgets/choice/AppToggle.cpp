@@ -29,6 +29,8 @@ AppToggle::AppToggle(const tk::Window& frame, const Value& id, const Value& back
                      const Value& zIndex, const Value& rowCol)
     : canvas(frame.session_ptr(), frame.session().child_path(frame.path())) {
     tk::require_own_frame(frame.path(), "AppToggle");
+    value::check_depths(id, back_color, fore_color, checked, togglerBackColorOn, togglerBackColorOff, backColorTwo,
+                        width, height, pos_x, pos_y, zIndex, rowCol);
     tk::Session& s = canvas.session();
     this->id = id;
     state = checked;

@@ -21,6 +21,7 @@ AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_col
     : tk::OwnedWindow(win.session_ptr(), holder::new_canvas_path(win)),
       btn_frame(session_, holder::frame_of(path_)),
       picture_(*this, image_tk) {
+    value::check_depths(id, back_color, pos_x, pos_y, width, height, rowCol);
     holder::create(*session_, btn_frame.path(), path_, utils::rgba_to_rgb(back_color), pos_x, pos_y, width,
                    height);
     this->id = id;

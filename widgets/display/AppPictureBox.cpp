@@ -19,6 +19,8 @@ AppPictureBox::AppPictureBox(const tk::Window& frame, const Value& id, const Val
       btn_frame(session_, holder::frame_of(path_)),
       picture_(*this, image_tk),
       bg_picture_(*this, bg_image_tk) {
+    value::check_depths(id, back_color, fore_color, font_color_opacity, bgImageName, pos_x, pos_y, type, width, height,
+                        zIndex, rowCol);
     holder::create(*session_, btn_frame.path(), path_, utils::rgba_to_rgb(back_color), pos_x, pos_y, width,
                    height);
     this->id = id;

@@ -18,6 +18,7 @@ bool exists(tk::Session& s, const std::string& path) {
 AppColorPicker::AppColorPicker(const tk::Window& frame, const Value& id, const Value& back_color,
                                const Value& type, const Value& zIndex)
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())), frame(frame) {
+    value::check_depths(id, back_color, type, zIndex);
     this->id = id;
     this->back_color = back_color;
     this->type = type;

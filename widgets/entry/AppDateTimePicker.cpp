@@ -10,6 +10,7 @@ AppDateTimePicker::AppDateTimePicker(const tk::Window& frame, const Value& id, c
                                      const Value& type, const Value& pos_x, const Value& pos_y,
                                      const Value& datevalue, const Value& zIndex, const Value& rowCol)
     : frame(frame.session_ptr(), frame.session().child_path(frame.path())) {
+    value::check_depths(id, back_color, fore_color, text_font, width, type, pos_x, pos_y, datevalue, zIndex, rowCol);
     auto& s = this->frame.session();
     const std::string& holder = this->frame.path();
     s.call("frame", holder);

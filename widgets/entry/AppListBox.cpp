@@ -44,6 +44,7 @@ AppListBox::AppListBox(const tk::Window& frame, const Value& id, const Value& wi
                        const Value& pos_x, const Value& pos_y, const Value& back_color, const Value& fore_color,
                        const Value& list_items, const Value& type, const Value& zIndex, const Value& rowCol)
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())), AttributeProperties("AppListBox") {
+    value::check_depths(id, width, height, pos_x, pos_y, back_color, fore_color, list_items, type, zIndex, rowCol);
     session_->call("listbox", path_, "-bg", back_color, "-fg", fore_color);
     store("id", id);
     store("back_color", back_color);
@@ -64,6 +65,7 @@ AppListBox::AppListBox(const tk::Window& frame, const Value& id, const Value& wi
 }
 
 void AppListBox::set_property(const std::string& property_name, const Value& value) {
+    value::check_path_depth(value, property_name);
     if (property_name != "list_items") return AttributeProperties::set_property(property_name, value);
     if (!value.is_string())
         throw TypeError("list_items takes a text, one row per line, not " + value::kind_name(value) + " " +
@@ -75,7 +77,8 @@ void AppListBox::set_property(const std::string& property_name, const Value& val
 }
 
 void AppListBox::process_set_property(const std::string& property_name, const Value& value,
-                                      const Value& /*sub_property*/) {
+                                      const Value& sub_property) {
+    value::check_depth(value, value::truthy(sub_property) ? 1 : 0, property_name);
     if (property_name == "back_color") {
         session_->call(path_, "configure", "-bg", value);
     } else if (property_name == "fore_color") {

@@ -21,6 +21,8 @@ AppTextBox::AppTextBox(const tk::Window& frame, const Value& id, const Value& ba
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())),
       text_frame(session_, session_->child_path(path_)),
       entry_value(session_, "") {
+    value::check_depths(id, back_color, fore_color, border_color, bl, br, tl, tr, enabled, text_font, read_only, width,
+                        height, type, password_char, pos_x, pos_y, right_to_left, text, zIndex, rowCol);
     holder::create_frame(*session_, path_);
     const Value background = utils::rgba_to_rgb(back_color);
     utils::rgba_to_rgb(fore_color);

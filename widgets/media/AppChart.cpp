@@ -100,6 +100,14 @@ const char* slot_entry(const std::string& name) {
     return nullptr;
 }
 
+// The dataset options write into the "datasets" record of the "data" record: one record
+// deeper than the engine counts for an entry.
+bool is_dataset_option(const std::string& name) {
+    for (const char* option : dataset_options)
+        if (name == option) return true;
+    return false;
+}
+
 }  // namespace
 
 ChartOptions::ChartOptions(Value type, Value data, Value xAxisLabel, Value yAxisLabel, Value showXAxisLabel,
@@ -115,6 +123,7 @@ AppChart::AppChart(const tk::Window& frame, const Value& id, const Value& back_c
                    const Value& height, const Value& type, const Value& pos_x, const Value& pos_y,
                    const Value& chart_options, const Value& zIndex, const Value& rowCol)
     : frame(frame) {
+    value::check_depths(id, back_color, width, height, type, pos_x, pos_y, chart_options, zIndex, rowCol);
     this->id = id;
     this->back_color = back_color;
     this->width = width;
@@ -187,6 +196,7 @@ void AppChart::set_zindex() { zorder::restack(frame.session(), canvas->path(), z
 
 void AppChart::process_set_property(const std::string& property_name, const Value& value,
                                     const Value& sub_property) {
+    if (is_dataset_option(property_name)) value::check_depth(value, 2, property_name);
     if (!value::truthy(sub_property))
         if (const char* entry = slot_entry(property_name))
             return NestedPropertyMap::process_set_property(property_name, value, entry);

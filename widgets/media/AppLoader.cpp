@@ -124,6 +124,7 @@ AppLoader::AppLoader(const tk::Window& frame, const Value& /*id*/, const Value& 
                      const Value& /*type*/, const Value& pos_x, const Value& pos_y, const Value& width,
                      const Value& height, const Value& loader_type, const Value& zIndex, const Value& rowCol)
     : frame(frame) {
+    value::check_depths(pos_x, pos_y, width, height, loader_type, zIndex, rowCol);
     loader = app_loader::create_loader(frame, loader_type, width, height, rowCol);
     loader->pos_x = pos_x;
     loader->pos_y = pos_y;

@@ -8,7 +8,7 @@ namespace tavlo {
 AppVideo::AppVideo(const tk::Window& frame, const Value& id, const Value& width, const Value& height,
                    const Value& type, const Value& pos_x, const Value& pos_y, const Value& video_link,
                    const Value& zIndex, const Value& rowCol)
-    : id(id), frame(frame), width(width), height(height), type(type), pos_x(pos_x), pos_y(pos_y),
+    : id(value::check_depths(id, width, height, type, pos_x, pos_y, video_link, zIndex, rowCol)), frame(frame), width(width), height(height), type(type), pos_x(pos_x), pos_y(pos_y),
       video_link(video_link), zIndex(zIndex), rowCol(rowCol),
       video_frame(frame.session_ptr(), frame.session().child_path(frame.path())),
       play_button(frame.session_ptr(), video_frame.path() + ".play"),

@@ -25,6 +25,7 @@ AppNumericUpDown::AppNumericUpDown(const tk::Window& win, const Value& id, const
     : tk::OwnedWindow(win.session_ptr(), holder::new_inner_path(win, "spin")),
       spin_frame(session_, holder::frame_of(path_)),
       value(session_, 0) {
+    value::check_depths(id, back_color, fore_color, pos_x, pos_y, width, height, rowCol);
     holder::create_frame(*session_, spin_frame.path(), "-height", tk::checked_size(*session_, height, "height"), "-width",
                          tk::checked_size(*session_, width, "width"));
     tk::place(*session_, spin_frame.path(), {{"x", pos_x}, {"y", pos_y}, {"height", height}, {"width", width}});

@@ -25,6 +25,8 @@ AppProgressBar::AppProgressBar(const tk::Window& frame, const Value& id, const V
                                const Value& /*type*/, const Value& pos_x, const Value& pos_y, const Value& step,
                                const Value& zIndex, const Value& rowCol)
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())) {
+    value::check_depths(id, back_color, fore_color, text_font, value, minimum, maximum, width, height, pos_x, pos_y,
+                        step, zIndex, rowCol);
     this->id = id;
     this->minimum = minimum;
     this->maximum = maximum;

@@ -29,6 +29,8 @@ AppTrackBar::AppTrackBar(const tk::Window& frame, const Value& id, const Value& 
                          const Value& step, const Value& zIndex, const Value& rowCol)
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())), frame_(frame.path()) {
     tk::require_own_frame(frame_, "AppTrackBar");
+    value::check_depths(id, back_color, fore_color, width, height, type, pos_x, pos_y, minimum, maximum, step, zIndex,
+                        rowCol);
     const Value background = utils::rgba_to_rgb(back_color);
     const Value pointer_color = utils::rgba_to_rgb(fore_color);
 

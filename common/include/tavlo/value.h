@@ -18,12 +18,37 @@ using Value = nlohmann::ordered_json;
 
 namespace value {
 
+// The deepest nesting of lists and records a value may have where the library keeps it.
+// Copying a value is recursive, and so is its text form: at this depth the text form, the
+// hungriest, takes about 0.2 MiB of stack (0.8 MiB under the address sanitizer, 0.2 MiB on
+// the board), well within a thread's default 2 to 8 MiB. Deeper values are refused before
+// they are copied.
+constexpr std::size_t max_depth = 256;
+
+// How many lists and records are nested in v: 0 for a single value, 1 for [1, 2] or {},
+// 2 for [[1]]. Counted without recursion, and only until it passes max_depth.
+std::size_t depth(const Value& v);
+
+// ValueError unless v, kept `levels` records below the top of what holds it, nests at most
+// max_depth deep; `where` names the property for the message.
+void check_depth(const Value& v, std::size_t levels = 0, std::string_view where = {});
+// The same for v stored under a property path: each "/" of the path is one record more.
+void check_path_depth(const Value& v, std::string_view path);
+// Each value on its own, as a constructor takes them. Gives back the first, so that a
+// constructor can check them all in the first member initializer that copies one.
+template <class... Values>
+const Value& check_depths(const Value& first, const Values&... rest) {
+    check_depth(first);
+    (check_depth(rest), ...);
+    return first;
+}
+
 // Absent, false, 0, 0.0, "", [] and {} are false; everything else is true.
 bool truthy(const Value& v);
 
 // The ordinary text form: 1024, 50.5, 30.0, "True", "None", texts unchanged,
 // lists as "[1, 'a']" and records as "{'k': 1}".
-// Nesting deeper than 256 lists or records is a ValueError, not a stack overflow.
+// A value nested deeper than max_depth is a ValueError, not a stack overflow.
 std::string text(const Value& v);
 
 // Texts of a list or record are quoted inside it; on their own they are not.

@@ -35,6 +35,7 @@ Value& AttributeProperties::record(const std::string& name) {
 }
 
 void AttributeProperties::set_property(const std::string& property_name, const Value& value) {
+    value::check_path_depth(value, property_name);
     if (property_name.find('/') == std::string::npos) {
         store(property_name, value);
         process_set_property(property_name, value);

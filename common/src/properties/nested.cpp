@@ -120,6 +120,8 @@ Value NestedPropertyMap::get_path(const std::string& property_name) const {
 }
 
 void NestedPropertyMap::set_property(const std::string& property_name, const Value& value) {
+    // The path's levels count, so a record grown one level at a time stops at the limit too.
+    value::check_path_depth(value, property_name);
     if (property_name == "id") return;
     if (is_path(property_name)) return set_path(property_name, value);
     for (const auto& fixed : setup_.fixed) {
@@ -148,6 +150,7 @@ Value NestedPropertyMap::get_property(const std::string& property_name) const {
 
 void NestedPropertyMap::process_set_property(const std::string& property_name, const Value& value,
                                              const Value& sub_property) {
+    value::check_depth(value, value::truthy(sub_property) ? 1 : 0, property_name);
     SlotState* s = find_slot(property_name);
     if (value::truthy(sub_property)) {
         const std::string entry = value::text(sub_property);

@@ -20,6 +20,7 @@ auto& record_of(Map& properties, const std::string& name) {
 }  // namespace
 
 void OneLevelPropertyMap::set_property(const std::string& property_name, const Value& value) {
+    value::check_path_depth(value, property_name);
     if (property_name == "id") return;
     if (!is_path(property_name)) {
         properties[property_name] = value;

@@ -6,6 +6,8 @@ void PropertyRules::apply_rules(const std::string& property_name, const Value& v
                                 const Value& sub_property) const {
     using Kind = Rule::Kind;
     const bool is_entry = value::truthy(sub_property);
+    // Every form's process_set_property comes through here before a handler copies the value.
+    value::check_depth(value, is_entry ? 1 : 0, property_name);
     const std::string entry = is_entry ? value::text(sub_property) : std::string();
     const Rule* fallback = nullptr;
     for (const auto& rule : rules_) {

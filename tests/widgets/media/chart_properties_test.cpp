@@ -1,6 +1,9 @@
 #include "widgets/media/chart_fixture.h"
 
 #include "tavlo/errors.h"
+#include "support/deep_value.h"
+
+#include <tuple>
 
 namespace tavlo::testing {
 namespace {
@@ -34,6 +37,21 @@ TEST_F(ChartProperties, ANewChartHoldsTheDataRecordAndTheTwoAxesEmpty) {
     EXPECT_EQ(c->get_property("data"), datasets);
     for (const char* name : {"labels", "xAxis", "yAxis", "borderColor", "value"})
         EXPECT_TRUE(c->get_property(name).is_null()) << name;
+}
+
+TEST_F(ChartProperties, ARecordNameCountsTheRecordsItWritesInto) {
+    // Each writes an entry, which counts one level (even the axes', written into the map
+    // itself); the dataset options write into the "datasets" record of "data", one deeper.
+    const std::vector<std::tuple<std::string, std::string, std::size_t>> names = {
+        {"xAxis", "xAxis", 1}, {"labels", "data", 1}, {"data", "data", 1}, {"borderColor", "data", 2}};
+    for (const auto& [name, top, levels] : names) {
+        SCOPED_TRACE(name);
+        c = chart();
+        EXPECT_THROW(c->set_property(name, nested(value::max_depth - levels + 1)), ValueError);
+        c->set_property(name, nested(value::max_depth - levels));
+        EXPECT_LE(value::depth(value::at(c->properties, top)), value::max_depth);
+        EXPECT_NO_THROW(value::text(c->get_property(name)));
+    }
 }
 
 TEST_F(ChartProperties, EachRecordNameWritesTheEntryItReadsBack) {

@@ -17,7 +17,8 @@ public:
     explicit AttributeProperties(std::string class_name) : class_name_(std::move(class_name)) {}
     virtual ~AttributeProperties() = default;
 
-    // Stores the value as an attribute (or record entry), then applies it.
+    // Stores the value as an attribute (or record entry), then applies it. A value nested
+    // deeper than value::max_depth, the record counted, is a ValueError and stores nothing.
     virtual void set_property(const std::string& property_name, const Value& value);
     Value get_property(const std::string& property_name) const;
     // Applies without storing: the rule of the name (or, with a sub-property, of the entry).

@@ -14,7 +14,8 @@ class FlatPropertyMap : public PropertyRules {
 public:
     virtual ~FlatPropertyMap() = default;
 
-    // Records the value under the name, then applies it; "id" is ignored.
+    // Records the value under the name, then applies it; "id" is ignored. A value nested
+    // deeper than value::max_depth is a ValueError and records nothing.
     void set_property(const std::string& property_name, const Value& value);
     // The recorded value; MissingKeyError for a name never recorded.
     Value get_property(const std::string& property_name) const;

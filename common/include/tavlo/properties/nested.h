@@ -8,6 +8,8 @@
 // process_set_property fills a slot, or the entry of the record a slot holds, and
 // otherwise refuses with "Property X is not supported" or
 // "Sub-property S is not supported for property X" (PropertyRefusedError).
+// Before either does anything, a value nested deeper than value::max_depth, the levels of
+// its path (or the sub-property's record) counted, is a ValueError.
 //
 //     class AppGauge : public NestedPropertyMap {
 //     public:

@@ -21,7 +21,8 @@ public:
     // Records the value (in the map, or as the entry of a record the map holds), then
     // applies it. "id" is ignored. A path with more than one "/" is a
     // WrongNumberOfValuesError, a record name the map lacks a MissingKeyError, and one that
-    // holds a single value a TypeError; all three before anything is recorded.
+    // holds a single value a TypeError; all three before anything is recorded. So is a
+    // value nested deeper than value::max_depth, the path's record counted (ValueError).
     void set_property(const std::string& property_name, const Value& value);
     // The recorded value (a path reads a record's entry); MissingKeyError when not recorded.
     virtual Value get_property(const std::string& property_name) const;

@@ -41,7 +41,8 @@ public:
 protected:
     void set_rules(std::vector<Rule> rules) { rules_ = std::move(rules); }
     // A true sub-property selects the entry rules of `property_name`; otherwise its plain
-    // rule. A name without a rule does nothing.
+    // rule. A name without a rule does nothing. A value nested deeper than value::max_depth
+    // (an entry counting its record) is a ValueError before any rule runs.
     void apply_rules(const std::string& property_name, const Value& value, const Value& sub_property = nullptr) const;
 
 private:
