@@ -2,6 +2,8 @@
 // the buffer of the stream it was given, and plend1 writes the pixels back into it.
 #include "tavlo/chart/figure.h"
 
+#include "data_ranges.h"
+
 #include <plplot/plplot.h>
 
 #include <algorithm>
@@ -73,49 +75,6 @@ std::string literal(const std::string& text) {
 
 constexpr double text_mm = 3.75;
 
-struct Range {
-    double lo = 0, hi = 1;
-};
-
-// Data limits with a margin of 5% on each side, except where a bar's base sits; a range of
-// one value is widened around it.
-struct Limits {
-    std::optional<Range> x, y;
-    std::vector<double> sticky_y;
-
-    void add(std::optional<Range>& r, double lo, double hi) {
-        if (!r) r = Range{lo, hi};
-        r->lo = std::min(r->lo, lo);
-        r->hi = std::max(r->hi, hi);
-    }
-    void add_x(const std::vector<double>& v, double half = 0) {
-        if (v.empty()) return;
-        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-        add(x, *lo - half, *hi + half);
-    }
-    void add_y(const std::vector<double>& v) {
-        if (v.empty()) return;
-        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-        add(y, *lo, *hi);
-    }
-
-    static Range finish(std::optional<Range> r, const std::vector<double>& sticky) {
-        if (!r) return {};
-        Range out = *r;
-        if (out.hi - out.lo == 0) {
-            const double widen = out.lo == 0 ? 0.05 : 0.05 * std::abs(out.lo);
-            return {out.lo - widen, out.hi + widen};
-        }
-        const double margin = 0.05 * (out.hi - out.lo);
-        double lo = out.lo - margin, hi = out.hi + margin;
-        for (double s : sticky) {
-            if (lo < s && s <= out.lo) lo = s;
-            if (hi > s && s >= out.hi) hi = s;
-        }
-        return {lo, hi};
-    }
-};
-
 struct Layout {
     bool pie = false;
     Range x, y;
@@ -125,33 +84,12 @@ struct Layout {
 
 Layout layout(const Axes& axes, int width, int height) {
     Layout out;
-    Limits limits;
-    for (const Artist& a : axes.artists()) {
-        if (const auto* line = std::get_if<Line>(&a)) {
-            limits.add_x(line->x);
-            limits.add_y(line->y);
-        } else if (const auto* bars = std::get_if<Bars>(&a)) {
-            limits.add_x(bars->x, bars->width / 2);
-            if (!bars->x.empty()) {
-                limits.add_y(bars->heights);
-                limits.add_y({0.0});
-                limits.sticky_y.push_back(0);
-            }
-        } else if (const auto* h = std::get_if<Histogram>(&a)) {
-            limits.add_x(h->edges);
-            limits.add_y(h->counts);
-            limits.add_y({0.0});
-            limits.sticky_y.push_back(0);
-        } else if (const auto* s = std::get_if<Scatter>(&a)) {
-            limits.add_x(s->x);
-            limits.add_y(s->y);
-        } else {
-            out.pie = true;
-        }
-    }
+    const DataRanges ranges = data_ranges(axes.artists());
+    out.pie = ranges.pie;
+    out.x = ranges.x;
+    out.y = ranges.y;
     if (out.pie) {
-        // A pie fixes the limits around its unit circle and keeps it round.
-        out.x = out.y = Range{-1.25, 1.25};
+        // A pie keeps its circle round.
         const double w = (out.right - out.left) * width, h = (out.top - out.bottom) * height;
         const double side = std::min(w, h);
         const double cx = (out.left + out.right) / 2, cy = (out.bottom + out.top) / 2;
@@ -159,12 +97,7 @@ Layout layout(const Axes& axes, int width, int height) {
         out.right = cx + side / 2 / width;
         out.bottom = cy - side / 2 / height;
         out.top = cy + side / 2 / height;
-        return out;
     }
-    out.x = Limits::finish(limits.x, {});
-    out.y = Limits::finish(limits.y, limits.sticky_y);
-    if (!std::isfinite(out.x.hi - out.x.lo) || !std::isfinite(out.y.hi - out.y.lo))
-        throw ValueError("the data span more than a double can hold");
     return out;
 }
 

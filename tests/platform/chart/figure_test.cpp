@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 
 using namespace tavlo;
@@ -109,6 +111,114 @@ TEST(Histogram, EqualValuesAndNoValuesPlotWithoutError) {
     EXPECT_NO_THROW(f.render());
 }
 
+// Counts per bin, recounted from the stored edges: edges[i] <= v < edges[i + 1], the last
+// bin closed on the right.
+std::vector<double> counted_against_edges(const std::vector<double>& values, const std::vector<double>& edges) {
+    std::vector<double> counts(edges.size() - 1, 0);
+    for (double v : values)
+        for (std::size_t i = 0; i + 1 < edges.size(); ++i)
+            if (edges[i] <= v && (v < edges[i + 1] || (i + 2 == edges.size() && v == edges[i + 1]))) {
+                counts[i] += 1;
+                break;
+            }
+    return counts;
+}
+
+TEST(Histogram, AValueOnAnInnerEdgeCountsInTheBinToItsRight) {
+    const std::vector<std::pair<std::vector<double>, std::vector<double>>> cases = {
+        {{-1, -0.9, 0}, {1, 1, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {{-1, -0.8, -0.6}, {1, 0, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {{0, 0.3, 0.7, 1}, {1, 0, 0, 1, 0, 0, 0, 1, 0, 1}},
+    };
+    for (const auto& [values, counts] : cases) {
+        Figure f(3, 3, 100);
+        f.axes().hist(values);
+        const auto& h = std::get<chart::Histogram>(f.axes().artists().at(0));
+        EXPECT_EQ(h.counts, counts) << values[1];
+        EXPECT_EQ(h.counts, counted_against_edges(values, h.edges)) << values[1];
+    }
+}
+
+TEST(Histogram, DataOnEveryEdgeAndOnDecimalStepsFallInsideTheirBins) {
+    const std::vector<std::pair<double, double>> ranges = {{0, 1}, {-1, 0}, {-1, -0.6}, {0.1, 0.7}, {-3.3, 7.7},
+                                                           {1e-9, 3e-9}, {100, 100.3}, {-1e6, 1e6}};
+    for (const auto& [lo, hi] : ranges) {
+        for (int bins : {1, 3, 10, 7}) {
+            // Every stored edge as a value: one in each bin, the last bin also holding the largest.
+            Figure f(3, 3, 100);
+            f.axes().hist({lo, hi}, bins);
+            const auto edges = std::get<chart::Histogram>(f.axes().artists().at(0)).edges;
+            f.axes().hist(edges, bins);
+            const auto& on_edges = std::get<chart::Histogram>(f.axes().artists().at(1));
+            EXPECT_EQ(on_edges.edges, edges) << lo << " " << hi << " " << bins;
+            std::vector<double> one_each(bins, 1);
+            one_each.back() = 2;
+            EXPECT_EQ(on_edges.counts, one_each) << lo << " " << hi << " " << bins;
+
+            // Decimal steps from lo to hi, written both ways they are usually computed.
+            std::vector<double> stepped, multiplied;
+            for (int k = 0; k <= 20; ++k) {
+                stepped.push_back(lo + (hi - lo) * k / 20);
+                multiplied.push_back(lo + k * ((hi - lo) / 20));
+            }
+            multiplied.back() = hi;
+            for (const auto& values : {stepped, multiplied}) {
+                f.axes().hist(values, bins);
+                const auto& h = std::get<chart::Histogram>(f.axes().artists().back());
+                EXPECT_EQ(h.counts, counted_against_edges(values, h.edges)) << lo << " " << hi << " " << bins;
+            }
+        }
+    }
+}
+
+TEST(Histogram, NoValueOfARandomTableLiesOutsideItsBinsEdges) {
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> size(1, 60), bins(1, 25), scale(-6, 6);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int set = 0; set < 3000; ++set) {
+        // Half of the sets on decimal steps, where values often meet the edges.
+        const double step = std::pow(10.0, scale(random));
+        std::vector<double> values(size(random));
+        for (double& v : values) v = set % 2 ? unit(random) * 100 * step : std::round(unit(random) * 50) * step / 10;
+        Figure f(3, 3, 100);
+        const int n = bins(random);
+        f.axes().hist(values, n);
+        const auto& h = std::get<chart::Histogram>(f.axes().artists().at(0));
+        ASSERT_EQ(h.counts.size(), static_cast<std::size_t>(n));
+        ASSERT_TRUE(std::is_sorted(h.edges.begin(), h.edges.end())) << set;
+        ASSERT_EQ(h.counts, counted_against_edges(values, h.edges)) << "set " << set;
+    }
+}
+
+// A refused call keeps nothing and takes no colour, and the axes draw as before it.
+TEST(Axes, DataSpanningMoreThanADoubleAreRefusedByEveryKindAndKeepNothing) {
+    const std::vector<std::pair<const char*, std::function<void(chart::Axes&)>>> calls = {
+        {"plot", [](chart::Axes& a) { a.plot({1e308, -1e308}); }},
+        {"plot after plot", [](chart::Axes& a) { a.plot({-1.7e308}); }},
+        {"bar", [](chart::Axes& a) { a.bar({0, 1}, {1e308, -1e308}); }},
+        {"bar positions", [](chart::Axes& a) { a.bar({1e308, -1e308}, {1, 1}); }},
+        {"scatter x", [](chart::Axes& a) { a.scatter({1e308, -1e308}, {0, 0}); }},
+        {"scatter y", [](chart::Axes& a) { a.scatter({0, 0}, {-1e308, 1e308}); }},
+        {"hist", [](chart::Axes& a) { a.hist({1e308, -1e308}); }},
+        {"one point far below the line", [](chart::Axes& a) { a.scatter({0}, {-1e308}); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        Figure f(4, 3, 100);
+        f.axes().plot({1e308, 0.9e308});
+        const auto before = pixels_of(f);
+        EXPECT_THROW(call(f.axes()), ValueError) << name;
+        ASSERT_EQ(f.axes().artists().size(), 1u) << name;
+        EXPECT_EQ(pixels_of(f).rgba, before.rgba) << name;
+        f.axes().plot({1, 1});  // still the second colour of the cycle
+        EXPECT_EQ(std::get<chart::Line>(f.axes().artists().at(1)).color, second_colour) << name;
+    }
+    Figure pie(3, 3, 100);
+    EXPECT_THROW(pie.axes().pie({1e308, 1e308}), ValueError);
+    pie.axes().pie({1, 1});
+    EXPECT_EQ(std::get<chart::Pie>(pie.axes().artists().at(0)).colors.at(0), first_colour);
+}
+
 TEST(Render, AWhiteOpaqueBackgroundAroundTheAxes) {
     Figure f(3.2, 2.4, 100);
     const auto px = pixels_of(f);
@@ -205,12 +315,6 @@ TEST(Render, DegenerateDataDrawWithoutError) {
         }
 }
 
-TEST(Render, DataSpanningMoreThanADoubleAreAValueError) {
-    Figure f(2, 2, 100);
-    f.axes().plot({1.7e308, -1.7e308});
-    EXPECT_THROW(f.render(), ValueError);
-    EXPECT_NO_THROW(Figure(2, 2, 100).render());  // the next render starts clean
-}
 
 TEST(Render, TitlesShowAboveTheAxesWhateverTheirText) {
     Figure plain(4, 3, 100);

@@ -218,6 +218,35 @@ TEST_F(ChartWidget, BadDataAreRefusedBeforeAnythingIsPlotted) {
     }
 }
 
+TEST_F(ChartWidget, DataSpanningMoreThanADoubleAreRefusedAndTheChartDrawsAgainWithGoodData) {
+    struct Case {
+        const char* type;
+        const char* huge;
+        const char* good;
+    };
+    const Case cases[] = {
+        {"line", "[1e308, -1e308]", "[1, 2]"},
+        {"bar", "[1e308, -1e308]", "[1, 2]"},
+        {"histogram", "[1e308, -1e308]", "[1, 2]"},
+        {"scatter", R"([{"x": 1e308, "y": 0}, {"x": -1e308, "y": 1}])", R"([{"x": 1, "y": 2}])"},
+        {"scatter", R"([{"x": 0, "y": -1e308}, {"x": 1, "y": 1e308}])", R"([{"x": 1, "y": 2}])"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.type) + " " + k.huge);
+        auto c = chart_of(k.type, k.good);
+        const auto before = shown(*c);
+        c->chart_options.data = Value::parse(k.huge);
+        EXPECT_THROW(c->display_chart(), ValueError);
+        EXPECT_EQ(c->ax->artists().size(), 1u);
+        EXPECT_EQ(shown(*c).rgba, before.rgba);  // nothing new drawn
+        c->chart_options.data = Value::parse(k.good);
+        ASSERT_NO_THROW(c->display_chart());
+        ASSERT_EQ(c->ax->artists().size(), 2u);
+        // The good data again, in the next colour of the cycle, as if the refusal never was.
+        EXPECT_GT(shown(*c).count(second_colour), 0u);
+    }
+}
+
 TEST_F(ChartWidget, DataTheTypeCannotTakeFailConstructionAndLeaveTheCanvasPlacedUndrawn) {
     ChartArgs a;
     a.chart_options = chart_text("pie", R"([{"value": 1}, {"x": 1}])");

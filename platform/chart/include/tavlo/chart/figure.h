@@ -51,14 +51,16 @@ struct Scatter {
 };
 struct Histogram {
     std::vector<double> edges;   // bins + 1 ascending edges
-    std::vector<double> counts;  // values per bin; the last bin holds its right edge
+    std::vector<double> counts;  // values v with edges[i] <= v < edges[i + 1]; the last bin holds its right edge
     Rgb color;
 };
 using Artist = std::variant<Line, Bars, Pie, Scatter, Histogram>;
 
 class Axes {
 public:
-    // Every value must be finite; otherwise ValueError and nothing is added.
+    // Every value must be finite, and the data with what the axes already hold must span
+    // less than a double can hold (what the renderer could not draw); otherwise ValueError
+    // and nothing is added, not even a colour of the cycle taken.
     void plot(std::vector<double> y);  // at the positions 0, 1, 2, ...
     void bar(std::vector<double> x, std::vector<double> heights);
     // ValueError for a negative value or a total that is not above zero.
