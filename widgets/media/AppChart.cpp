@@ -48,8 +48,9 @@ Value read_json(const Value& options_text) {
 
 // One of the six keys; a value that is no record holds none of them.
 const Value& option(const Value& options, const std::string& key) {
-    if (!options.is_object()) throw MissingKeyError(quote(key));
-    return value::at(options, key);
+    const Value* found = options.is_object() ? value::find(options, key) : nullptr;
+    if (!found) throw MissingKeyError("the chart options lack the key " + quote(key));
+    return *found;
 }
 
 double pixels(const Value& v, const char* name) {

@@ -76,7 +76,7 @@ TEST_F(ChartWidget, OptionsLackingAKeyFailNamingTheFirstMissingOneAndCreateNoWid
             chart(a);
             ADD_FAILURE() << text;
         } catch (const MissingKeyError& e) {
-            EXPECT_EQ(std::string(e.what()), named) << text;
+            EXPECT_EQ(std::string(e.what()), "the chart options lack the key " + named) << text;
         }
         EXPECT_TRUE(children(*screen).empty()) << text;
     }
