@@ -89,23 +89,37 @@ struct Layout {
     double left = 0.125, right = 0.9, bottom = 0.11, top = 0.88;
 };
 
-Layout layout(const Axes& axes, int width, int height) {
+Layout layout(const Axes& axes) {
     Layout out;
     const DataRanges ranges = data_ranges(axes.artists());
     out.pie = ranges.pie;
     out.x = ranges.x;
     out.y = ranges.y;
-    if (out.pie) {
-        // A pie keeps its circle round.
-        const double w = (out.right - out.left) * width, h = (out.top - out.bottom) * height;
-        const double side = std::min(w, h);
-        const double cx = (out.left + out.right) / 2, cy = (out.bottom + out.top) / 2;
-        out.left = cx - side / 2 / width;
-        out.right = cx + side / 2 / width;
-        out.bottom = cy - side / 2 / height;
-        out.top = cy + side / 2 / height;
-    }
     return out;
+}
+
+// The rows a title drawn on the blank page took, [first, last]; (-1, -1) when it took none.
+struct Rows {
+    int first = -1, last = -1;
+};
+
+// The plot box lies below the title, half the title's height clear of it (where the page
+// leaves room), and a pie keeps its circle round.
+void place_box(Layout& l, int width, int height, Rows title) {
+    if (title.last >= 0) {
+        const double clear = title.last + 1 + (title.last - title.first + 1) / 2.0;
+        l.top = std::min(l.top, 1 - clear / height);
+        l.top = std::max(l.top, l.bottom + 1.0 / height);
+    }
+    if (l.pie) {
+        const double w = (l.right - l.left) * width, h = (l.top - l.bottom) * height;
+        const double side = std::min(w, h);
+        const double cx = (l.left + l.right) / 2, cy = (l.bottom + l.top) / 2;
+        l.left = cx - side / 2 / width;
+        l.right = cx + side / 2 / width;
+        l.bottom = cy - side / 2 / height;
+        l.top = cy + side / 2 / height;
+    }
 }
 
 // The pixels PLplot draws into through cairo: native 32-bit ARGB, premultiplied, which on an
@@ -375,9 +389,36 @@ void draw(const Pie& pie, double radius_px) {
     }
 }
 
-void render_page(const Figure& fig, const Layout& l, Page& page) {
+// The rows holding anything but the white background.
+Rows marked_rows(Page& page) {
+    const std::uint32_t* px = page.begin_direct();
+    Rows rows;
+    const int w = page.width();
+    for (int y = 0; y < page.height(); ++y) {
+        const std::uint32_t* row = px + static_cast<std::size_t>(y) * w;
+        if (std::any_of(row, row + w, [](std::uint32_t v) { return v != 0xffffffffu; })) {
+            if (rows.first < 0) rows.first = y;
+            rows.last = y;
+        }
+    }
+    page.end_direct();
+    return rows;
+}
+
+void render_page(const Figure& fig, Layout l, Page& page) {
     const int w = fig.width(), h = fig.height();
     plscol0a(15, 0, 0, 0, 1.0);  // text and frame
+    // The title first, on the blank page, so the room it takes is read from its pixels.
+    Rows title;
+    if (!fig.title().empty()) {
+        plcol0(15);
+        plvpor(0, 1, 0, 1);
+        plwind(0, 1, 0, 1);
+        plschr(text_mm, 1.2);
+        plmtex("t", -1.5, 0.5, 0.5, literal(fig.title()).c_str());
+        title = marked_rows(page);
+    }
+    place_box(l, w, h, title);
     // Text and ticks keep their size in pixels whatever the figure's (PLplot's default
     // scales them with the page): 3.75 mm here is a 10 point font at 100 dpi.
     plschr(text_mm, 1.0);
@@ -404,34 +445,32 @@ void render_page(const Figure& fig, const Layout& l, Page& page) {
         plbox("bint", 0, 0, "bintv", 0, 0);
         plbox("c", 0, 0, "c", 0, 0);
     }
-    if (!fig.title().empty()) {
-        plcol0(15);
-        plvpor(0, 1, 0, 1);
-        plwind(0, 1, 0, 1);
-        plschr(text_mm, 1.2);
-        plmtex("t", -1.5, 0.5, 0.5, literal(fig.title()).c_str());
-    }
 }
 
 // Cairo's native ARGB words to R, G, B, A bytes, in place, a word at a time; every pixel is
 // opaque, so premultiplying changed nothing.
+inline std::uint32_t rgba_word(std::uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little)
+        return (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+    else
+        return (v << 8) | (v >> 24);
+}
+
 void to_rgba(std::vector<std::uint8_t>& pixels) {
-    std::uint8_t* p = pixels.data();
-    for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
-        std::uint32_t v;
-        std::memcpy(&v, p + i, 4);
-        if constexpr (std::endian::native == std::endian::little)
-            v = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
-        else
-            v = (v << 8) | (v >> 24);
-        std::memcpy(p + i, &v, 4);
-    }
+    using Word = std::uint32_t __attribute__((__may_alias__));
+    Word* const words = reinterpret_cast<Word*>(pixels.data());
+    const std::size_t n = pixels.size() / 4;
+    std::size_t i = 0;
+    // Eight at a time, a count the compiler turns into vector code.
+    for (; i + 8 <= n; i += 8)
+        for (std::size_t k = 0; k < 8; ++k) words[i + k] = rgba_word(words[i + k]);
+    for (; i < n; ++i) words[i] = rgba_word(words[i]);
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> Figure::render() const {
-    const Layout l = layout(axes_, width_, height_);
+    const Layout l = layout(axes_);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4, 255);
     {
         std::lock_guard lock(plplot_mutex);
