@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 
 using namespace tavlo;
 using chart::Figure;
@@ -327,5 +328,173 @@ TEST(Render, TitlesShowAboveTheAxesWhateverTheirText) {
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 400; ++x) changed += !(with.at(x, y) == without.at(x, y));
         EXPECT_GT(changed, 20u) << title;
+    }
+}
+
+// The pixel of a data point in a figure whose plot box has the usual fractions.
+struct PlotBox {
+    int width, height;
+    double x_lo, x_hi, y_lo, y_hi;  // the axis ranges, margins included
+    double x(double v) const { return (0.125 + (v - x_lo) / (x_hi - x_lo) * 0.775) * width; }
+    double y(double v) const { return (1 - (0.11 + (v - y_lo) / (y_hi - y_lo) * 0.77)) * height; }
+};
+
+bool bluish(chart::Rgb c) { return c.b > c.r + 40; }
+
+TEST(Render, ScatterMarkersAreClippedToThePlotBox) {
+    // Margins of 5% of the data range are far narrower than a marker at this size.
+    Figure f(0.8, 0.6, 100);
+    f.axes().scatter({0, 1, 0, 1}, {0, 0, 1, 1});
+    const auto px = pixels_of(f);
+    const int left = static_cast<int>(0.125 * 80), right = static_cast<int>(std::ceil(0.9 * 80));
+    const int top = static_cast<int>(0.12 * 60), bottom = static_cast<int>(std::ceil(0.89 * 60));
+    std::size_t inside = 0;
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x) {
+            const bool in_box = x >= left && x <= right && y >= top && y <= bottom;
+            if (bluish(px.at(x, y))) {
+                EXPECT_TRUE(in_box) << x << "," << y;
+                ++inside;
+            }
+        }
+    EXPECT_GT(inside, 4 * 10u);  // the four markers, cut at the box
+}
+
+// Markers are stamped between PLplot's calls: what was plotted after them covers them,
+// what was plotted before lies under them.
+TEST(Render, ScatterMarkersKeepTheirPlaceInTheDrawingOrder) {
+    const PlotBox box{400, 300, -0.1, 2.1, 0.95, 1.05};
+    const int cx = static_cast<int>(box.x(1)), cy = static_cast<int>(box.y(1));
+    Figure line_over(4, 3, 100);
+    line_over.axes().scatter({0, 1, 2}, {1, 1, 1});
+    line_over.axes().plot({1, 1, 1});
+    Figure marker_over(4, 3, 100);
+    marker_over.axes().plot({1, 1, 1});
+    marker_over.axes().scatter({0, 1, 2}, {1, 1, 1});
+    for (Figure* f : {&line_over, &marker_over}) {
+        const auto px = pixels_of(*f);
+        // The second artist's colour on the middle point, whichever kind it is.
+        const auto c = px.at(cx, cy);
+        EXPECT_GT(c.r, 200) << (f == &line_over ? "line over" : "marker over");
+        EXPECT_LT(c.b, 100) << (f == &line_over ? "line over" : "marker over");
+    }
+    // Beside the line, within the marker, the marker shows in both.
+    EXPECT_EQ(pixels_of(line_over).at(cx + 2, cy - 2), first_colour);
+    EXPECT_EQ(pixels_of(marker_over).at(cx + 2, cy - 2), second_colour);
+}
+
+// A line of far more points than pixels still reaches every extreme of its data: a single
+// point spiking up every 2,000 shows in its column.
+TEST(Render, ADenseLineReachesTheExtremesOfItsData) {
+    const int n = 20000;
+    std::vector<double> y(n);
+    for (int i = 0; i < n; ++i) y[i] = i % 2000 == 1000 ? 3 : (i % 2 ? 1 : -1);
+    Figure f(4, 3, 100);
+    f.axes().plot(y);
+    const auto px = pixels_of(f);
+    const PlotBox box{400, 300, -0.05 * (n - 1), 1.05 * (n - 1), -1.2, 3.2};
+    for (int i = 1000; i < n; i += 2000) {
+        const int column = static_cast<int>(box.x(i));
+        int top = -1;
+        for (int x = column - 1; x <= column + 1; ++x)
+            for (int row = 0; row < px.height; ++row)
+                if (bluish(px.at(x, row))) {
+                    if (top < 0 || row < top) top = row;
+                    break;
+                }
+        EXPECT_NEAR(top, box.y(3), 2.5) << "spike at " << i;
+    }
+    // Between the spikes the line fills the band from -1 to 1.
+    const int column = static_cast<int>(box.x(500));
+    for (double v : {-0.9, 0.0, 0.9}) EXPECT_EQ(px.at(column, static_cast<int>(box.y(v))), first_colour) << v;
+}
+
+// Rows of a figure: the frame's top edge (a dark run across most of the width) and the
+// title's rows above it, within the frame's columns.
+struct TitleAndFrame {
+    int title_first = -1, title_last = -1, frame_top = -1;
+};
+
+TitleAndFrame title_and_frame(const tavlo::testing::Pixels& px) {
+    TitleAndFrame out;
+    int frame_left = 0, frame_right = px.width - 1;
+    for (int y = 0; y < px.height && out.frame_top < 0; ++y) {
+        int run = 0, best = 0, end = 0;
+        for (int x = 0; x < px.width; ++x) {
+            const auto c = px.at(x, y);
+            run = c.r < 160 && c.r == c.g && c.g == c.b ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                end = x;
+            }
+        }
+        if (best > px.width / 2) {
+            out.frame_top = y;
+            frame_left = end - best + 1;
+            frame_right = end;
+        }
+    }
+    for (int y = 0; y < out.frame_top; ++y)
+        for (int x = frame_left + 1; x < frame_right; ++x)
+            if (!(px.at(x, y) == chart::Rgb{255, 255, 255})) {
+                if (out.title_first < 0) out.title_first = y;
+                out.title_last = y;
+                break;
+            }
+    return out;
+}
+
+// The smallest charts the showcase and the benchmark draw, and a short one.
+TEST(Render, ATitleLiesAboveTheAxesBoxWithRoomToSpareAtSmallSizes) {
+    const std::vector<std::tuple<double, double, std::string>> cases = {
+        {2.16, 2.7, "Temperature"}, {4.4, 3.0, "Air temperature (C)"}, {4.0, 2.2, "Air temperature (C)"},
+        {4.0, 1.6, "Air temperature (C)"}, {6.4, 4.8, "Sales"}};
+    for (const auto& [w, h, title] : cases) {
+        Figure f(w, h, 100);
+        f.axes().plot({1, 3, 2});
+        f.suptitle(title);
+        const auto rows = title_and_frame(pixels_of(f));
+        ASSERT_GE(rows.frame_top, 0) << w << "x" << h;
+        ASSERT_GE(rows.title_first, 1) << w << "x" << h;  // drawn, and not cut at the top
+        // Some glyphs reach below the baseline ("p", "("): still clear of the frame.
+        EXPECT_LT(rows.title_last + 3, rows.frame_top) << w << "x" << h << " " << title;
+    }
+}
+
+TEST(Render, APiesTitleLiesAboveThePie) {
+    // The showcase's and the benchmark's sizes, and shorter ones, where a pie filling the
+    // height would reach the title.
+    for (const auto& [w, h] : std::vector<std::pair<double, double>>{{2.16, 2.7}, {4.4, 3.0}, {4.0, 1.5}, {4.0, 1.2}}) {
+        Figure f(w, h, 100);
+        f.axes().pie({45, 30, 15, 10});
+        f.suptitle("Energy use");
+        const auto px = pixels_of(f);
+        int pie_top = -1, title_last = -1;
+        for (int y = 0; y < px.height && pie_top < 0; ++y)
+            for (int x = 0; x < px.width; ++x) {
+                const auto c = px.at(x, y);
+                const int spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+                if (spread > 60) {
+                    pie_top = y;
+                    break;
+                }
+                if (spread < 10 && c.r < 200) title_last = y;  // the title's dark grey text
+            }
+        ASSERT_GE(pie_top, 0) << w << "x" << h;
+        ASSERT_GE(title_last, 0) << w << "x" << h;
+        EXPECT_LT(title_last + 3, pie_top) << w << "x" << h;
+    }
+}
+
+TEST(Render, TitledFiguresDrawAtAnySize) {
+    for (double h : {0.01, 0.1, 0.3, 0.5}) {
+        Figure f(2, h, 100);
+        f.axes().plot({1, 2});
+        f.suptitle("Air temperature (C)");
+        EXPECT_NO_THROW(f.render()) << h;
+        Figure pie(2, h, 100);
+        pie.axes().pie({1, 2});
+        pie.suptitle("Energy use");
+        EXPECT_NO_THROW(pie.render()) << h;
     }
 }
