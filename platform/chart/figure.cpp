@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -141,6 +142,11 @@ Figure::Figure(double width_in, double height_in, double dpi)
       height_in_(height_in),
       dpi_(dpi),
       width_(pixels(width_in, dpi, "width")),
-      height_(pixels(height_in, dpi, "height")) {}
+      height_(pixels(height_in, dpi, "height")) {
+    // Larger pages overflow the int offsets of the layers below (and a 32-bit size_t).
+    if (4.0 * width_ * height_ > std::numeric_limits<int>::max())
+        throw ValueError("a figure of " + std::to_string(width_) + " x " + std::to_string(height_) +
+                         " pixels is too large to draw");
+}
 
 }  // namespace tavlo::chart

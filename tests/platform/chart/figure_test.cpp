@@ -41,6 +41,16 @@ TEST(FigureSize, SizesBelowOnePixelOrBeyondWhatAWindowCarriesAreRefused) {
     }
 }
 
+// Pixels of 2^31 bytes or more overflow the int offsets of the layers below.
+TEST(FigureSize, PagesOfMorePixelsThanAnIntCanIndexAreRefused) {
+    EXPECT_THROW(Figure(327.67, 327.67, 100), ValueError);
+    EXPECT_THROW(Figure(327.67, 163.85, 100), ValueError);
+    const Figure widest(327.67, 163.83, 100);  // 32767 x 16383 x 4 bytes, just below
+    EXPECT_EQ(widest.width(), 32767);
+    const Figure one_row(327.67, 0.01, 100);
+    EXPECT_EQ(one_row.render().size(), 32767u * 4);
+}
+
 TEST(Axes, NonFiniteValuesAreRefusedAndAddNothing) {
     const std::vector<std::pair<const char*, std::function<void(chart::Axes&)>>> calls = {
         {"plot", [](chart::Axes& a) { a.plot({1.0, not_a_number}); }},

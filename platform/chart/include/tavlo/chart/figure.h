@@ -1,4 +1,4 @@
-// A figure with one subplot filling it, drawn by PLplot's cairo memory driver into RGBA
+// A figure with one subplot filling it, drawn by PLplot's cairo driver into RGBA
 // pixels. The axes keep what each plotting call added (its artists, in order, each in the
 // next colour of the cycle), so a second call draws over the first; nothing is cleared.
 //
@@ -81,7 +81,8 @@ private:
 class Figure {
 public:
     // width_in x height_in inches at `dpi`, that is the size in pixels rounded to whole
-    // pixels: each side must come to 1 to 32767 pixels, otherwise ValueError.
+    // pixels: each side must come to 1 to 32767 pixels, and the RGBA pixels fit in 2^31 - 1
+    // bytes (what cairo and Tk index with an int), otherwise ValueError.
     Figure(double width_in, double height_in, double dpi);
     Figure(const Figure&) = delete;
     Figure& operator=(const Figure&) = delete;
