@@ -98,9 +98,14 @@ TEST_F(ChartWidget, TextsThatAreNotJsonOrNestTooDeepAreValueErrorsAndCreateNoWid
         }
         EXPECT_TRUE(children(*screen).empty());
     }
-    // Nesting a chart's data needs is far from the limit.
+    // Nesting a chart's data needs is far from the limit: 64 levels, the record's included,
+    // are read; brackets in quoted texts are no nesting.
     ChartArgs a;
-    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(60, '[') + std::string(60, ']'));
+    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(63, '[') + std::string(63, ']'));
+    EXPECT_NO_THROW(chart(a));
+    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(64, '[') + std::string(64, ']'));
+    EXPECT_THROW(chart(a), ValueError);
+    a.chart_options = chart_text("bar", "[1]", ", \"text\": \"" + std::string(100, '[') + "\\\"" + std::string(100, '{') + "\"");
     EXPECT_NO_THROW(chart(a));
     a.chart_options = 42;
     EXPECT_THROW(chart(a), TypeError);
