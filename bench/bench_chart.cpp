@@ -1,5 +1,5 @@
-// Chart rendering: each type at 640 by 480, and redrawing the comparison's line and pie
-// charts (render and photo), the work bench/peer_matplotlib.py times with matplotlib.
+// Chart rendering: each type at 640 by 480, and redrawing the comparison's charts (render
+// and photo), the work bench/peer_matplotlib.py times with matplotlib.
 #include "chart_options.h"
 
 #include "tavlo/AppChart.h"
@@ -58,8 +58,16 @@ void redraw(benchmark::State& state, const char* options) {
 }
 void RedrawLine(benchmark::State& state) { redraw(state, bench_chart::line_options); }
 void RedrawPie(benchmark::State& state) { redraw(state, bench_chart::pie_options); }
+void RedrawScatter1000(benchmark::State& state) { redraw(state, bench_chart::scatter_options(1000).c_str()); }
+void RedrawScatter100000(benchmark::State& state) { redraw(state, bench_chart::scatter_options(100000).c_str()); }
+void RedrawLine100000(benchmark::State& state) { redraw(state, bench_chart::long_line_options(100000).c_str()); }
+void RedrawPie100(benchmark::State& state) { redraw(state, bench_chart::many_wedges_options(100).c_str()); }
 BENCHMARK(RedrawLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawPie)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawScatter1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawScatter100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawLine100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawPie100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,14 +19,14 @@ from PIL import Image, ImageTk
 MIN_SECONDS = 1.0
 
 
-def per_run_ms(fn):
+def per_run_ms(fn, min_seconds=MIN_SECONDS, min_runs=5):
     fn()  # warm up
     runs, start = 0, time.perf_counter()
     while True:
         fn()
         runs += 1
         elapsed = time.perf_counter() - start
-        if elapsed >= MIN_SECONDS and runs >= 5:
+        if elapsed >= min_seconds and runs >= min_runs:
             return elapsed * 1000.0 / runs
 
 

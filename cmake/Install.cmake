@@ -23,6 +23,7 @@ set(pc_of_nlohmann_json::nlohmann_json nlohmann_json)
 set(pc_of_tavlo::tcl tcl8.6)
 set(pc_of_tavlo::tk tk8.6)
 set(pc_of_tavlo::plplot plplot)
+set(pc_of_tavlo::cairo cairo)
 set(pc_of_tavlo::libvlc libvlc)
 
 # The pkg-config names for a list of link items: the library's own, and the outside ones

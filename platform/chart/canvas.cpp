@@ -17,6 +17,11 @@ bool Canvas::exists() const { return session_->call("winfo", "exists", path_).to
 void Canvas::draw() {
     if (!exists()) return;
     const auto pixels = figure_.render();
+    // The photo shown takes the new pixels: Tk keeps what it made to show it, so a redraw
+    // costs the transfer alone. A new photo only the first time, or when it was taken away.
+    if (photo_ && session_->call(path_, "itemcget", item_, "-image").str() == photo_.name() &&
+        photo_.refill(pixels.data()))
+        return;
     tk::Photo next(session_, figure_.width(), figure_.height(), pixels.data());
     session_->call(path_, "itemconfigure", item_, "-image", next.name());
     photo_ = std::move(next);

@@ -1,8 +1,11 @@
 #include "tavlo/chart/figure.h"
 
+#include "data_ranges.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -44,6 +47,9 @@ int pixels(double inches, double dpi, const char* side) {
     return static_cast<int>(std::lround(px));
 }
 
+// What the renderer would refuse is refused here, before the artist is kept or takes a colour.
+void require_drawable(const std::vector<Artist>& artists, const Artist& more) { data_ranges(artists, &more); }
+
 }  // namespace
 
 Rgb Axes::next_color() { return cycle[next_color_++ % std::size(cycle)]; }
@@ -54,6 +60,7 @@ void Axes::plot(std::vector<double> y) {
     line.x.resize(y.size());
     std::iota(line.x.begin(), line.x.end(), 0.0);
     line.y = std::move(y);
+    require_drawable(artists_, line);
     line.color = next_color();
     artists_.emplace_back(std::move(line));
 }
@@ -65,6 +72,7 @@ void Axes::bar(std::vector<double> x, std::vector<double> heights) {
     Bars bars;
     bars.x = std::move(x);
     bars.heights = std::move(heights);
+    require_drawable(artists_, bars);
     bars.color = next_color();
     artists_.emplace_back(std::move(bars));
 }
@@ -78,11 +86,10 @@ void Axes::pie(std::vector<double> values) {
     }
     if (!(total > 0) || !std::isfinite(total)) throw ValueError("pie values must add up to more than zero");
     Pie pie;
-    for (double v : values) {
-        pie.labels.push_back(percent_label(100.0 * v / total));
-        pie.colors.push_back(next_color());
-    }
+    for (double v : values) pie.labels.push_back(percent_label(100.0 * v / total));
     pie.values = std::move(values);
+    require_drawable(artists_, pie);
+    for (std::size_t i = 0; i < pie.values.size(); ++i) pie.colors.push_back(next_color());
     artists_.emplace_back(std::move(pie));
 }
 
@@ -93,6 +100,7 @@ void Axes::scatter(std::vector<double> x, std::vector<double> y) {
     Scatter points;
     points.x = std::move(x);
     points.y = std::move(y);
+    require_drawable(artists_, points);
     points.color = next_color();
     artists_.emplace_back(std::move(points));
 }
@@ -113,15 +121,18 @@ void Axes::hist(std::vector<double> values, int bins) {
     if (!std::isfinite(hi - lo)) throw ValueError("histogram values span more than a double can hold");
     Histogram h;
     h.edges.resize(static_cast<std::size_t>(bins) + 1);
-    for (int i = 0; i <= bins; ++i) h.edges[i] = lo + (hi - lo) * i / bins;
+    // Rounding may not carry an edge past the range or behind the edge before it.
+    for (int i = 0; i <= bins; ++i) h.edges[i] = std::clamp(lo + (hi - lo) * i / bins, i ? h.edges[i - 1] : lo, hi);
     h.edges.back() = hi;
     h.counts.assign(static_cast<std::size_t>(bins), 0);
+    // The bin is found among the stored edges, edges[i] <= v < edges[i + 1], so no rounding
+    // puts a value outside the bin drawn around it; the largest value closes the last bin.
     for (double v : values) {
-        auto bin = static_cast<long>(std::floor((v - lo) / (hi - lo) * bins));
-        if (bin >= bins) bin = bins - 1;  // the largest value belongs to the last bin
-        if (bin < 0) bin = 0;
+        const auto above = std::upper_bound(h.edges.begin(), h.edges.end(), v) - h.edges.begin();
+        const auto bin = std::clamp<std::ptrdiff_t>(above - 1, 0, bins - 1);
         h.counts[static_cast<std::size_t>(bin)] += 1;
     }
+    require_drawable(artists_, h);
     h.color = next_color();
     artists_.emplace_back(std::move(h));
 }
@@ -131,6 +142,11 @@ Figure::Figure(double width_in, double height_in, double dpi)
       height_in_(height_in),
       dpi_(dpi),
       width_(pixels(width_in, dpi, "width")),
-      height_(pixels(height_in, dpi, "height")) {}
+      height_(pixels(height_in, dpi, "height")) {
+    // Larger pages overflow the int offsets of the layers below (and a 32-bit size_t).
+    if (4.0 * width_ * height_ > std::numeric_limits<int>::max())
+        throw ValueError("a figure of " + std::to_string(width_) + " x " + std::to_string(height_) +
+                         " pixels is too large to draw");
+}
 
 }  // namespace tavlo::chart

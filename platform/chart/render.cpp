@@ -1,11 +1,20 @@
-// PLplot's cairo memory driver behind Figure::render. One stream per render: memcairo keeps
-// the buffer of the stream it was given, and plend1 writes the pixels back into it.
+// PLplot's cairo driver for an outside context behind Figure::render: PLplot draws into a
+// cairo image surface laid over the pixels the render returns, so nothing is copied between
+// buffers, and scatter markers are stamped straight into those pixels between PLplot's calls.
+// One stream per render.
 #include "tavlo/chart/figure.h"
 
+#include "data_ranges.h"
+
+#include <cairo/cairo.h>
 #include <plplot/plplot.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <optional>
@@ -25,7 +34,7 @@ void on_abort(PLCHAR_VECTOR message) {
 }
 
 // An unknown device makes plinit ask on standard input and then exit: look first.
-bool memcairo_available() {
+bool extcairo_available() {
     static const bool available = [] {
         const char* menus[128];
         const char* names[128];
@@ -34,7 +43,7 @@ bool memcairo_available() {
         const char** d = names;
         plgDevs(&m, &d, &n);
         for (int i = 0; i < n; ++i)
-            if (std::string(names[i]) == "memcairo") return true;
+            if (std::string(names[i]) == "extcairo") return true;
         return false;
     }();
     return available;
@@ -73,49 +82,6 @@ std::string literal(const std::string& text) {
 
 constexpr double text_mm = 3.75;
 
-struct Range {
-    double lo = 0, hi = 1;
-};
-
-// Data limits with a margin of 5% on each side, except where a bar's base sits; a range of
-// one value is widened around it.
-struct Limits {
-    std::optional<Range> x, y;
-    std::vector<double> sticky_y;
-
-    void add(std::optional<Range>& r, double lo, double hi) {
-        if (!r) r = Range{lo, hi};
-        r->lo = std::min(r->lo, lo);
-        r->hi = std::max(r->hi, hi);
-    }
-    void add_x(const std::vector<double>& v, double half = 0) {
-        if (v.empty()) return;
-        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-        add(x, *lo - half, *hi + half);
-    }
-    void add_y(const std::vector<double>& v) {
-        if (v.empty()) return;
-        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-        add(y, *lo, *hi);
-    }
-
-    static Range finish(std::optional<Range> r, const std::vector<double>& sticky) {
-        if (!r) return {};
-        Range out = *r;
-        if (out.hi - out.lo == 0) {
-            const double widen = out.lo == 0 ? 0.05 : 0.05 * std::abs(out.lo);
-            return {out.lo - widen, out.hi + widen};
-        }
-        const double margin = 0.05 * (out.hi - out.lo);
-        double lo = out.lo - margin, hi = out.hi + margin;
-        for (double s : sticky) {
-            if (lo < s && s <= out.lo) lo = s;
-            if (hi > s && s >= out.hi) hi = s;
-        }
-        return {lo, hi};
-    }
-};
-
 struct Layout {
     bool pie = false;
     Range x, y;
@@ -123,50 +89,80 @@ struct Layout {
     double left = 0.125, right = 0.9, bottom = 0.11, top = 0.88;
 };
 
-Layout layout(const Axes& axes, int width, int height) {
+Layout layout(const Axes& axes) {
     Layout out;
-    Limits limits;
-    for (const Artist& a : axes.artists()) {
-        if (const auto* line = std::get_if<Line>(&a)) {
-            limits.add_x(line->x);
-            limits.add_y(line->y);
-        } else if (const auto* bars = std::get_if<Bars>(&a)) {
-            limits.add_x(bars->x, bars->width / 2);
-            if (!bars->x.empty()) {
-                limits.add_y(bars->heights);
-                limits.add_y({0.0});
-                limits.sticky_y.push_back(0);
-            }
-        } else if (const auto* h = std::get_if<Histogram>(&a)) {
-            limits.add_x(h->edges);
-            limits.add_y(h->counts);
-            limits.add_y({0.0});
-            limits.sticky_y.push_back(0);
-        } else if (const auto* s = std::get_if<Scatter>(&a)) {
-            limits.add_x(s->x);
-            limits.add_y(s->y);
-        } else {
-            out.pie = true;
-        }
-    }
-    if (out.pie) {
-        // A pie fixes the limits around its unit circle and keeps it round.
-        out.x = out.y = Range{-1.25, 1.25};
-        const double w = (out.right - out.left) * width, h = (out.top - out.bottom) * height;
-        const double side = std::min(w, h);
-        const double cx = (out.left + out.right) / 2, cy = (out.bottom + out.top) / 2;
-        out.left = cx - side / 2 / width;
-        out.right = cx + side / 2 / width;
-        out.bottom = cy - side / 2 / height;
-        out.top = cy + side / 2 / height;
-        return out;
-    }
-    out.x = Limits::finish(limits.x, {});
-    out.y = Limits::finish(limits.y, limits.sticky_y);
-    if (!std::isfinite(out.x.hi - out.x.lo) || !std::isfinite(out.y.hi - out.y.lo))
-        throw ValueError("the data span more than a double can hold");
+    const DataRanges ranges = data_ranges(axes.artists());
+    out.pie = ranges.pie;
+    out.x = ranges.x;
+    out.y = ranges.y;
     return out;
 }
+
+// The rows a title drawn on the blank page took, [first, last]; (-1, -1) when it took none.
+struct Rows {
+    int first = -1, last = -1;
+};
+
+// The plot box lies below the title, half the title's height clear of it (where the page
+// leaves room), and a pie keeps its circle round.
+void place_box(Layout& l, int width, int height, Rows title) {
+    if (title.last >= 0) {
+        const double clear = title.last + 1 + (title.last - title.first + 1) / 2.0;
+        l.top = std::min(l.top, 1 - clear / height);
+        l.top = std::max(l.top, l.bottom + 1.0 / height);
+    }
+    if (l.pie) {
+        const double w = (l.right - l.left) * width, h = (l.top - l.bottom) * height;
+        const double side = std::min(w, h);
+        const double cx = (l.left + l.right) / 2, cy = (l.bottom + l.top) / 2;
+        l.left = cx - side / 2 / width;
+        l.right = cx + side / 2 / width;
+        l.bottom = cy - side / 2 / height;
+        l.top = cy + side / 2 / height;
+    }
+}
+
+// The pixels PLplot draws into through cairo: native 32-bit ARGB, premultiplied, which on an
+// opaque page is plain ARGB.
+class Page {
+public:
+    Page(std::uint8_t* pixels, int width, int height)
+        : width_(width),
+          height_(height),
+          surface_(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, width * 4),
+                   cairo_surface_destroy),
+          cr_(cairo_create(surface_.get()), cairo_destroy) {
+        if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS)
+            throw PlotError(std::string("cairo cannot draw the page: ") + cairo_status_to_string(cairo_status(cr_.get())));
+    }
+    cairo_t* context() const { return cr_.get(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Direct access between cairo's drawing, as cairo asks.
+    std::uint32_t* begin_direct() {
+        cairo_surface_flush(surface_.get());
+        return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
+    }
+    void end_direct() { cairo_surface_mark_dirty(surface_.get()); }
+
+private:
+    int width_, height_;
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface_;
+    std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr_;
+};
+
+// Where PLplot's data coordinates land in pixels, x from the left and y from the top.
+struct PixelMap {
+    double x0, sx, y0, sy;
+    PixelMap(const Layout& l, int width, int height)
+        : x0(l.left * width - l.x.lo * (l.right - l.left) * width / (l.x.hi - l.x.lo)),
+          sx((l.right - l.left) * width / (l.x.hi - l.x.lo)),
+          y0((1 - l.bottom) * height + l.y.lo * (l.top - l.bottom) * height / (l.y.hi - l.y.lo)),
+          sy(-(l.top - l.bottom) * height / (l.y.hi - l.y.lo)) {}
+    double x(double v) const { return x0 + sx * v; }
+    double y(double v) const { return y0 + sy * v; }
+};
 
 void colour(const Rgb& c) {
     plscol0a(1, c.r, c.g, c.b, 1.0);
@@ -181,11 +177,43 @@ void draw_rectangle(double x0, double x1, double y0, double y1) {
     fill({x0, x0, x1, x1}, {y0, y1, y1, y0});
 }
 
-void draw(const Line& line) {
+// A line far denser than the pixels it crosses keeps, of the points in each half-pixel
+// column, the first, the lowest, the highest and the last, in their order: the stroke
+// through them covers the same pixels, at a small part of the cost.
+void thin(const Line& line, const PixelMap& map, std::vector<PLFLT>& x, std::vector<PLFLT>& y) {
+    const std::size_t n = line.x.size();
+    std::size_t start = 0;
+    auto column = [&](std::size_t i) { return std::floor(map.x(line.x[i]) * 2); };
+    while (start < n) {
+        const double c = column(start);
+        std::size_t end = start + 1, lo = start, hi = start;
+        for (; end < n && column(end) == c; ++end) {
+            if (line.y[end] < line.y[lo]) lo = end;
+            if (line.y[end] > line.y[hi]) hi = end;
+        }
+        std::array<std::size_t, 4> keep{start, std::min(lo, hi), std::max(lo, hi), end - 1};
+        for (std::size_t k = 0; k < keep.size(); ++k) {
+            if (k > 0 && keep[k] == keep[k - 1]) continue;
+            x.push_back(line.x[keep[k]]);
+            y.push_back(line.y[keep[k]]);
+        }
+        start = end;
+    }
+}
+
+void draw(const Line& line, const PixelMap& map, int plot_width) {
     if (line.x.size() < 2) return;
     colour(line.color);
     plwidth(2);
-    plline(static_cast<PLINT>(line.x.size()), line.x.data(), line.y.data());
+    const bool dense = line.x.size() > 8 * static_cast<std::size_t>(std::max(plot_width, 1)) &&
+                       std::is_sorted(line.x.begin(), line.x.end());
+    if (dense) {
+        std::vector<PLFLT> x, y;
+        thin(line, map, x, y);
+        plline(static_cast<PLINT>(x.size()), x.data(), y.data());
+    } else {
+        plline(static_cast<PLINT>(line.x.size()), line.x.data(), line.y.data());
+    }
     plwidth(1);
 }
 
@@ -201,33 +229,150 @@ void draw(const Histogram& h) {
         if (h.counts[i] > 0) draw_rectangle(h.edges[i], h.edges[i + 1], 0, h.counts[i]);
 }
 
-// Markers of a fixed size in pixels, whatever the data scale.
-void draw(const Scatter& s, const Layout& l, int width, int height) {
-    colour(s.color);
-    const double radius_px = 4.2;
-    const double rx = radius_px * (l.x.hi - l.x.lo) / ((l.right - l.left) * width);
-    const double ry = radius_px * (l.y.hi - l.y.lo) / ((l.top - l.bottom) * height);
-    constexpr int sides = 16;
-    std::vector<PLFLT> px(sides), py(sides);
-    for (std::size_t i = 0; i < s.x.size(); ++i) {
-        for (int k = 0; k < sides; ++k) {
-            const double a = 2 * std::numbers::pi * k / sides;
-            px[k] = s.x[i] + rx * std::cos(a);
-            py[k] = s.y[i] + ry * std::sin(a);
-        }
-        fill(px, py);
+// A scatter marker, a 16-sided polygon 4.2 pixels in radius, is drawn by cairo once for each
+// quarter-pixel offset it is needed at, as coverage, and stamped at every point.
+class Marker {
+public:
+    static constexpr double radius = 4.2;
+    static constexpr int steps = 4;  // offsets per pixel along each axis
+    static constexpr int side = 2 * 6 + 1;
+    static constexpr int centre = 6;
+
+    struct Row {
+        int first = 0, end = 0;            // the covered pixels
+        int full_first = 0, full_end = 0;  // the fully covered run among them
+    };
+    struct Stamp {
+        std::array<std::uint8_t, side * side> coverage{};
+        std::array<Row, side> rows{};
+    };
+
+    // The marker centred at (centre + fx / steps, centre + fy / steps).
+    const Stamp& stamp(int fx, int fy) {
+        auto& slot = drawn_[fy * steps + fx];
+        if (!slot) slot = draw(centre + static_cast<double>(fx) / steps, centre + static_cast<double>(fy) / steps);
+        return *slot;
     }
+
+private:
+    static Stamp draw(double cx, double cy) {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, side);
+        std::vector<std::uint8_t> mask(static_cast<std::size_t>(stride) * side, 0);
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(mask.data(), CAIRO_FORMAT_A8, side, side, stride);
+        cairo_t* cr = cairo_create(surface);
+        for (int k = 0; k < 16; ++k) {
+            const double a = 2 * std::numbers::pi * k / 16;
+            cairo_line_to(cr, cx + radius * std::cos(a), cy - radius * std::sin(a));
+        }
+        cairo_close_path(cr);
+        // As PLplot's cairo driver fills: the outline is stroked too, a pixel wide.
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+        Stamp out;
+        for (int y = 0; y < side; ++y) {
+            const std::uint8_t* c = &mask[static_cast<std::size_t>(y) * stride];
+            std::memcpy(&out.coverage[y * side], c, side);
+            Row& row = out.rows[y];
+            for (row.first = 0; row.first < side && !c[row.first];) ++row.first;
+            for (row.end = side; row.end > row.first && !c[row.end - 1];) --row.end;
+            // The longest run of full coverage; the rest of the row is blended pixel by pixel.
+            row.full_first = row.full_end = row.first;
+            for (int x = row.first; x < row.end;) {
+                int run = x;
+                while (run < row.end && c[run] == 255) ++run;
+                if (run - x > row.full_end - row.full_first) {
+                    row.full_first = x;
+                    row.full_end = run;
+                }
+                x = run + 1;
+            }
+        }
+        return out;
+    }
+
+    std::array<std::optional<Stamp>, steps * steps> drawn_;
+};
+
+// One colour laid over pixels at coverages 0 to 255, red and blue at once, then green.
+class Blend {
+public:
+    explicit Blend(const Rgb& c) : colour_(0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b) {
+        for (std::uint32_t a = 0; a < 256; ++a) {
+            rb_[a] = (colour_ & 0xff00ffu) * a + 0x800080u;
+            g_[a] = (colour_ & 0xff00u) * a + 0x8000u;
+        }
+    }
+    std::uint32_t colour() const { return colour_; }
+    std::uint32_t over(std::uint32_t dst, std::uint32_t a) const {
+        const std::uint32_t b = 255 - a;
+        std::uint32_t rb = rb_[a] + (dst & 0xff00ffu) * b;
+        std::uint32_t g = g_[a] + (dst & 0xff00u) * b;
+        rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+        g = ((g + ((g >> 8) & 0xff00u)) >> 8) & 0xff00u;
+        return 0xff000000u | rb | g;
+    }
+
+private:
+    std::uint32_t colour_;
+    std::array<std::uint32_t, 256> rb_, g_;
+};
+
+void draw(const Scatter& s, const Layout& l, const PixelMap& map, Page& page, Marker& marker) {
+    const int w = page.width(), h = page.height();
+    // PLplot clips to the plot box; so do the markers, to the pixels whose centres lie in it.
+    const int clip_x0 = std::max(0, static_cast<int>(std::ceil(l.left * w - 0.5)));
+    const int clip_x1 = std::min(w, static_cast<int>(std::ceil(l.right * w - 0.5)));
+    const int clip_y0 = std::max(0, static_cast<int>(std::ceil((1 - l.top) * h - 0.5)));
+    const int clip_y1 = std::min(h, static_cast<int>(std::ceil((1 - l.bottom) * h - 0.5)));
+    const Blend blend(s.color);
+    std::uint32_t* px = page.begin_direct();
+    for (std::size_t i = 0; i < s.x.size(); ++i) {
+        const double cx = map.x(s.x[i]), cy = map.y(s.y[i]);
+        if (!(cx > clip_x0 - Marker::side && cx < clip_x1 + Marker::side && cy > clip_y0 - Marker::side &&
+              cy < clip_y1 + Marker::side))
+            continue;
+        const int qx = static_cast<int>(std::lround(cx * Marker::steps)), qy = static_cast<int>(std::lround(cy * Marker::steps));
+        const int ix = qx >= 0 ? qx / Marker::steps : -((-qx + Marker::steps - 1) / Marker::steps);
+        const int iy = qy >= 0 ? qy / Marker::steps : -((-qy + Marker::steps - 1) / Marker::steps);
+        const Marker::Stamp& stamp = marker.stamp(qx - ix * Marker::steps, qy - iy * Marker::steps);
+        const int left = ix - Marker::centre, top = iy - Marker::centre;
+        const int y_end = std::min(top + Marker::side, clip_y1);
+        for (int y = std::max(top, clip_y0); y < y_end; ++y) {
+            const Marker::Row& r = stamp.rows[y - top];
+            const std::uint8_t* c = &stamp.coverage[static_cast<std::size_t>(y - top) * Marker::side] - left;
+            std::uint32_t* row = px + static_cast<std::size_t>(y) * w;
+            const int first = std::max(left + r.first, clip_x0), end = std::min(left + r.end, clip_x1);
+            const int full_first = std::clamp(left + r.full_first, first, std::max(first, end));
+            const int full_end = std::clamp(left + r.full_end, full_first, std::max(full_first, end));
+            for (int x = first; x < full_first; ++x)
+                if (c[x]) row[x] = blend.over(row[x], c[x]);
+            std::fill(row + full_first, row + full_end, blend.colour());
+            for (int x = full_end; x < end; ++x)
+                if (c[x]) row[x] = blend.over(row[x], c[x]);
+        }
+    }
+    page.end_direct();
 }
 
-// Wedges counterclockwise from three o'clock, each labelled at 0.6 of the radius.
-void draw(const Pie& pie) {
+// Wedges counterclockwise from three o'clock, each labelled at 0.6 of the radius. The arcs
+// are polygons whose sides stray at most a sixteenth of a pixel from the circle.
+void draw(const Pie& pie, double radius_px) {
     double total = 0;
     for (double v : pie.values) total += v;
+    const double tolerance = 1.0 / 16;
+    const double step = radius_px > tolerance ? std::min(2 * std::acos(1 - tolerance / radius_px), std::numbers::pi / 8)
+                                              : std::numbers::pi / 8;
     double start = 0;
+    std::vector<PLFLT> x, y;
     for (std::size_t i = 0; i < pie.values.size(); ++i) {
         const double sweep = 2 * std::numbers::pi * pie.values[i] / total;
-        const int steps = std::max(2, static_cast<int>(std::ceil(sweep / (std::numbers::pi / 180))));
-        std::vector<PLFLT> x{0}, y{0};
+        const int steps = std::max(2, static_cast<int>(std::ceil(sweep / step)));
+        x.assign(1, 0);
+        y.assign(1, 0);
         for (int k = 0; k <= steps; ++k) {
             const double a = start + sweep * k / steps;
             x.push_back(std::cos(a));
@@ -244,22 +389,55 @@ void draw(const Pie& pie) {
     }
 }
 
-void render_page(const Figure& fig, const Layout& l) {
+// The rows holding anything but the white background.
+Rows marked_rows(Page& page) {
+    const std::uint32_t* px = page.begin_direct();
+    Rows rows;
+    const int w = page.width();
+    for (int y = 0; y < page.height(); ++y) {
+        const std::uint32_t* row = px + static_cast<std::size_t>(y) * w;
+        if (std::any_of(row, row + w, [](std::uint32_t v) { return v != 0xffffffffu; })) {
+            if (rows.first < 0) rows.first = y;
+            rows.last = y;
+        }
+    }
+    page.end_direct();
+    return rows;
+}
+
+void render_page(const Figure& fig, Layout l, Page& page) {
     const int w = fig.width(), h = fig.height();
     plscol0a(15, 0, 0, 0, 1.0);  // text and frame
+    // The title first, on the blank page, so the room it takes is read from its pixels.
+    Rows title;
+    if (!fig.title().empty()) {
+        plcol0(15);
+        plvpor(0, 1, 0, 1);
+        plwind(0, 1, 0, 1);
+        plschr(text_mm, 1.2);
+        plmtex("t", -1.5, 0.5, 0.5, literal(fig.title()).c_str());
+        title = marked_rows(page);
+    }
+    place_box(l, w, h, title);
     // Text and ticks keep their size in pixels whatever the figure's (PLplot's default
     // scales them with the page): 3.75 mm here is a 10 point font at 100 dpi.
     plschr(text_mm, 1.0);
     plsmaj(1.7, 1.0);
     plvpor(l.left, l.right, l.bottom, l.top);
     plwind(l.x.lo, l.x.hi, l.y.lo, l.y.hi);
+    const PixelMap map(l, w, h);
+    Marker marker;
     for (const Artist& a : fig.axes().artists()) {
         if (const auto* s = std::get_if<Scatter>(&a))
-            draw(*s, l, w, h);
-        else
-            std::visit([](const auto& artist) {
-                if constexpr (!std::is_same_v<std::decay_t<decltype(artist)>, Scatter>) draw(artist);
-            }, a);
+            draw(*s, l, map, page, marker);
+        else if (const auto* line = std::get_if<Line>(&a))
+            draw(*line, map, static_cast<int>((l.right - l.left) * w));
+        else if (const auto* pie = std::get_if<Pie>(&a))
+            draw(*pie, (l.right - l.left) * w / (l.x.hi - l.x.lo));
+        else if (const auto* bars = std::get_if<Bars>(&a))
+            draw(*bars);
+        else if (const auto* hist = std::get_if<Histogram>(&a))
+            draw(*hist);
     }
     if (!l.pie) {
         plcol0(15);
@@ -267,40 +445,58 @@ void render_page(const Figure& fig, const Layout& l) {
         plbox("bint", 0, 0, "bintv", 0, 0);
         plbox("c", 0, 0, "c", 0, 0);
     }
-    if (!fig.title().empty()) {
-        plcol0(15);
-        plvpor(0, 1, 0, 1);
-        plwind(0, 1, 0, 1);
-        plschr(text_mm, 1.2);
-        plmtex("t", -1.5, 0.5, 0.5, literal(fig.title()).c_str());
-    }
+}
+
+// Cairo's native ARGB words to R, G, B, A bytes, in place, a word at a time; every pixel is
+// opaque, so premultiplying changed nothing.
+inline std::uint32_t rgba_word(std::uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little)
+        return (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+    else
+        return (v << 8) | (v >> 24);
+}
+
+void to_rgba(std::vector<std::uint8_t>& pixels) {
+    using Word = std::uint32_t __attribute__((__may_alias__));
+    Word* const words = reinterpret_cast<Word*>(pixels.data());
+    const std::size_t n = pixels.size() / 4;
+    std::size_t i = 0;
+    // Eight at a time, a count the compiler turns into vector code.
+    for (; i + 8 <= n; i += 8)
+        for (std::size_t k = 0; k < 8; ++k) words[i + k] = rgba_word(words[i + k]);
+    for (; i < n; ++i) words[i] = rgba_word(words[i]);
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> Figure::render() const {
-    const Layout l = layout(axes_, width_, height_);
+    const Layout l = layout(axes_);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4, 255);
-    std::lock_guard lock(plplot_mutex);
-    if (!memcairo_available())
-        throw PlotError("PLplot has no memcairo device (its cairo driver is not installed)");
-    aborted.reset();
-    plsabort(on_abort);
-    PLINT stream = 0;
-    plmkstrm(&stream);
-    // Aborted calls leave their message here rather than on stderr.
-    PLINT code = 0;
-    char message[1024] = "";
-    plsError(&code, message);
-    plsdev("memcairo");
-    plsmema(width_, height_, pixels.data());
-    plinit();
-    pladv(0);
-    render_page(*this, l);
-    plend1();
-    plsabort(nullptr);
-    if (aborted) throw PlotError(*aborted);
-    if (code != 0) throw PlotError(message);
+    {
+        std::lock_guard lock(plplot_mutex);
+        if (!extcairo_available())
+            throw PlotError("PLplot has no extcairo device (its cairo driver is not installed)");
+        Page page(pixels.data(), width_, height_);
+        aborted.reset();
+        plsabort(on_abort);
+        PLINT stream = 0;
+        plmkstrm(&stream);
+        // Aborted calls leave their message here rather than on stderr.
+        PLINT code = 0;
+        char message[1024] = "";
+        plsError(&code, message);
+        plsdev("extcairo");
+        plspage(0, 0, width_, height_, 0, 0);
+        plinit();
+        pl_cmd(PLESC_DEVINIT, page.context());
+        pladv(0);
+        render_page(*this, l, page);
+        plend1();
+        plsabort(nullptr);
+        if (aborted) throw PlotError(*aborted);
+        if (code != 0) throw PlotError(message);
+    }
+    to_rgba(pixels);
     return pixels;
 }
 

@@ -126,6 +126,21 @@ TEST_F(TkLayer, APhotoHoldsItsPixelsAndIsDeletedWithItsOwner) {
     EXPECT_EQ(ask("lsearch", "-exact", tk().call("image", "names"), name), "-1");
 }
 
+TEST_F(TkLayer, APhotoRefilledKeepsItsNameAndShowsTheNewPixels) {
+    const std::uint8_t first[] = {255, 0, 0, 255, 0, 255, 0, 255};
+    const std::uint8_t second[] = {0, 0, 255, 255, 10, 20, 30, 255};
+    tk::Photo p(screen->session_ptr(), 2, 1, first);
+    const std::string name = p.name();
+    EXPECT_TRUE(p.refill(second));
+    EXPECT_EQ(p.name(), name);
+    EXPECT_EQ(ask(name, "get", 0, 0), "0 0 255");
+    EXPECT_EQ(ask(name, "get", 1, 0), "10 20 30");
+    // Gone from Tcl, or never made: nothing to refill.
+    tk().call("image", "delete", name);
+    EXPECT_FALSE(p.refill(first));
+    EXPECT_FALSE(tk::Photo().refill(first));
+}
+
 TEST_F(TkLayer, FontsAreDescriptionsWithWeightAndSlant) {
     EXPECT_EQ(tk::font_description("Arial", 12, true, false).str(), "Arial 12 bold roman");
     const auto d = tk::font_description("Arial", 20, false, true);

@@ -27,20 +27,40 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
         text.replace(at, from.size(), to);
 }
 
+// The nesting of a JSON text, counted over its brackets outside quoted texts before any value
+// is built. (The reader's own callback would do it too, but rescans each list at every record
+// that closes in it: a scatter of 10^5 points took seconds.)
+void require_nesting_within_limit(const std::string& text) {
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '[' || c == '{') {
+            if (depth >= max_nesting)
+                throw ValueError("chart options are nested deeper than " + std::to_string(max_nesting) + " levels");
+            ++depth;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+}
+
 Value read_json(const Value& options_text) {
     if (!options_text.is_string())
         throw TypeError("chart options must be a JSON text, got " + value::kind_name(options_text));
     std::string text = options_text.get<std::string>();
     replace_all(text, "True", "true");
     replace_all(text, "False", "false");
-    auto limit_depth = [](int depth, Value::parse_event_t event, Value&) {
-        if ((event == Value::parse_event_t::object_start || event == Value::parse_event_t::array_start) &&
-            depth >= max_nesting)
-            throw ValueError("chart options are nested deeper than " + std::to_string(max_nesting) + " levels");
-        return true;
-    };
+    require_nesting_within_limit(text);
     try {
-        return Value::parse(text, limit_depth);
+        return Value::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw ValueError(e.what());
     }
@@ -48,8 +68,9 @@ Value read_json(const Value& options_text) {
 
 // One of the six keys; a value that is no record holds none of them.
 const Value& option(const Value& options, const std::string& key) {
-    if (!options.is_object()) throw MissingKeyError(quote(key));
-    return value::at(options, key);
+    const Value* found = options.is_object() ? value::find(options, key) : nullptr;
+    if (!found) throw MissingKeyError("the chart options lack the key " + quote(key));
+    return *found;
 }
 
 double pixels(const Value& v, const char* name) {

@@ -25,12 +25,12 @@ struct PhotoImage {
     }
 };
 
-Photo::Photo(std::shared_ptr<Session> session, int width, int height, const std::uint8_t* rgba) {
-    auto image = std::make_shared<PhotoImage>(std::move(session), checked_size(width, "photo width"),
-                                              checked_size(height, "photo height"));
-    Session& s = *image->session;
-    image->name = s.call("image", "create", "photo", "-width", width, "-height", height).str();
-    Tk_PhotoHandle handle = Tk_FindPhoto(s.interp(), image->name.c_str());
+namespace {
+
+// Every pixel of the photo from width x height RGBA bytes: Tk's own layout, so Tk copies rows.
+bool put_block(Session& s, const std::string& name, int width, int height, const std::uint8_t* rgba) {
+    Tk_PhotoHandle handle = Tk_FindPhoto(s.interp(), name.c_str());
+    if (!handle) return false;
     Tk_PhotoImageBlock block{};
     block.pixelPtr = const_cast<unsigned char*>(rgba);
     block.width = width;
@@ -41,9 +41,25 @@ Photo::Photo(std::shared_ptr<Session> session, int width, int height, const std:
     block.offset[1] = 1;
     block.offset[2] = 2;
     block.offset[3] = 3;
-    if (!handle || Tk_PhotoPutBlock(s.interp(), handle, &block, 0, 0, width, height, TK_PHOTO_COMPOSITE_SET) != TCL_OK)
+    if (Tk_PhotoPutBlock(s.interp(), handle, &block, 0, 0, width, height, TK_PHOTO_COMPOSITE_SET) != TCL_OK)
+        throw ToolkitError("cannot fill photo image: " + std::string(Tcl_GetStringResult(s.interp())));
+    return true;
+}
+
+}  // namespace
+
+Photo::Photo(std::shared_ptr<Session> session, int width, int height, const std::uint8_t* rgba) {
+    auto image = std::make_shared<PhotoImage>(std::move(session), checked_size(width, "photo width"),
+                                              checked_size(height, "photo height"));
+    Session& s = *image->session;
+    image->name = s.call("image", "create", "photo", "-width", width, "-height", height).str();
+    if (!put_block(s, image->name, width, height, rgba))
         throw ToolkitError("cannot fill photo image: " + std::string(Tcl_GetStringResult(s.interp())));
     image_ = std::move(image);
+}
+
+bool Photo::refill(const std::uint8_t* rgba) const {
+    return image_ && put_block(*image_->session, image_->name, image_->width, image_->height, rgba);
 }
 
 const std::string& Photo::name() const {

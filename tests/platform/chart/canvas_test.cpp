@@ -44,15 +44,39 @@ TEST_F(ChartCanvas, AWindowOfTheFigureSizeInTheParentShowingOnePhotoOnceDrawn) {
     EXPECT_EQ(photo_pixel(photo, 450, 300), first_colour);
 }
 
-TEST_F(ChartCanvas, DrawingAgainShowsANewPhotoAndLetsTheOldOneGo) {
+TEST_F(ChartCanvas, DrawingAgainShowsTheNewPixelsInThePhotoShownAndMakesNoOther) {
     chart::Figure fig(2, 2, 100);
     chart::Canvas canvas(fig, *screen);
     canvas.draw();
-    const std::string old = canvas.photo().name();
-    fig.axes().plot({1, 2});
+    const std::string shown = canvas.photo().name();
+    const auto photos = tk().call("image", "names").elements(tk().interp()).size();
+    fig.axes().bar({0, 1}, {3, 5});
     canvas.draw();
-    EXPECT_NE(canvas.photo().name(), old);
-    EXPECT_EQ(ask("lsearch", "-exact", tk().call("image", "names"), old), "-1");
+    EXPECT_EQ(canvas.photo().name(), shown);
+    EXPECT_EQ(ask(canvas.path(), "itemcget", ask(canvas.path(), "find", "all"), "-image"), shown);
+    EXPECT_EQ(tk().call("image", "names").elements(tk().interp()).size(), photos);
+    const auto px = tavlo::testing::pixels_of(fig);
+    for (auto [x, y] : {std::pair{0, 0}, {60, 150}, {140, 100}, {100, 190}})
+        EXPECT_EQ(photo_pixel(shown, x, y), px.at(x, y)) << x << "," << y;
+    EXPECT_EQ(photo_pixel(shown, 140, 150), first_colour);
+}
+
+TEST_F(ChartCanvas, APhotoTakenAwayFromTclIsReplacedAtTheNextDraw) {
+    chart::Figure fig(2, 2, 100);
+    chart::Canvas canvas(fig, *screen);
+    canvas.draw();
+    const std::string item = ask(canvas.path(), "find", "all");
+    for (bool deleted : {true, false}) {
+        if (deleted)
+            tk().call("image", "delete", canvas.photo().name());
+        else
+            tk().call(canvas.path(), "itemconfigure", item, "-image", "");
+        fig.axes().plot({1, 2});
+        canvas.draw();
+        const std::string shown = ask(canvas.path(), "itemcget", item, "-image");
+        EXPECT_EQ(shown, canvas.photo().name()) << deleted;
+        EXPECT_EQ(ask("image", "width", shown), "200") << deleted;
+    }
 }
 
 TEST_F(ChartCanvas, OnceTheWindowIsGoneDrawingRendersNothing) {

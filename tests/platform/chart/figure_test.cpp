@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
+#include <tuple>
 
 using namespace tavlo;
 using chart::Figure;
@@ -36,6 +39,16 @@ TEST(FigureSize, SizesBelowOnePixelOrBeyondWhatAWindowCarriesAreRefused) {
         EXPECT_THROW(Figure(w, 1, 100), ValueError) << w;
         EXPECT_THROW(Figure(1, w, 100), ValueError) << w;
     }
+}
+
+// Pixels of 2^31 bytes or more overflow the int offsets of the layers below.
+TEST(FigureSize, PagesOfMorePixelsThanAnIntCanIndexAreRefused) {
+    EXPECT_THROW(Figure(327.67, 327.67, 100), ValueError);
+    EXPECT_THROW(Figure(327.67, 163.85, 100), ValueError);
+    const Figure widest(327.67, 163.83, 100);  // 32767 x 16383 x 4 bytes, just below
+    EXPECT_EQ(widest.width(), 32767);
+    const Figure one_row(327.67, 0.01, 100);
+    EXPECT_EQ(one_row.render().size(), 32767u * 4);
 }
 
 TEST(Axes, NonFiniteValuesAreRefusedAndAddNothing) {
@@ -107,6 +120,114 @@ TEST(Histogram, EqualValuesAndNoValuesPlotWithoutError) {
     EXPECT_DOUBLE_EQ(empty.edges.back(), 1);
     EXPECT_EQ(empty.counts, std::vector<double>(10, 0));
     EXPECT_NO_THROW(f.render());
+}
+
+// Counts per bin, recounted from the stored edges: edges[i] <= v < edges[i + 1], the last
+// bin closed on the right.
+std::vector<double> counted_against_edges(const std::vector<double>& values, const std::vector<double>& edges) {
+    std::vector<double> counts(edges.size() - 1, 0);
+    for (double v : values)
+        for (std::size_t i = 0; i + 1 < edges.size(); ++i)
+            if (edges[i] <= v && (v < edges[i + 1] || (i + 2 == edges.size() && v == edges[i + 1]))) {
+                counts[i] += 1;
+                break;
+            }
+    return counts;
+}
+
+TEST(Histogram, AValueOnAnInnerEdgeCountsInTheBinToItsRight) {
+    const std::vector<std::pair<std::vector<double>, std::vector<double>>> cases = {
+        {{-1, -0.9, 0}, {1, 1, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {{-1, -0.8, -0.6}, {1, 0, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {{0, 0.3, 0.7, 1}, {1, 0, 0, 1, 0, 0, 0, 1, 0, 1}},
+    };
+    for (const auto& [values, counts] : cases) {
+        Figure f(3, 3, 100);
+        f.axes().hist(values);
+        const auto& h = std::get<chart::Histogram>(f.axes().artists().at(0));
+        EXPECT_EQ(h.counts, counts) << values[1];
+        EXPECT_EQ(h.counts, counted_against_edges(values, h.edges)) << values[1];
+    }
+}
+
+TEST(Histogram, DataOnEveryEdgeAndOnDecimalStepsFallInsideTheirBins) {
+    const std::vector<std::pair<double, double>> ranges = {{0, 1}, {-1, 0}, {-1, -0.6}, {0.1, 0.7}, {-3.3, 7.7},
+                                                           {1e-9, 3e-9}, {100, 100.3}, {-1e6, 1e6}};
+    for (const auto& [lo, hi] : ranges) {
+        for (int bins : {1, 3, 10, 7}) {
+            // Every stored edge as a value: one in each bin, the last bin also holding the largest.
+            Figure f(3, 3, 100);
+            f.axes().hist({lo, hi}, bins);
+            const auto edges = std::get<chart::Histogram>(f.axes().artists().at(0)).edges;
+            f.axes().hist(edges, bins);
+            const auto& on_edges = std::get<chart::Histogram>(f.axes().artists().at(1));
+            EXPECT_EQ(on_edges.edges, edges) << lo << " " << hi << " " << bins;
+            std::vector<double> one_each(bins, 1);
+            one_each.back() = 2;
+            EXPECT_EQ(on_edges.counts, one_each) << lo << " " << hi << " " << bins;
+
+            // Decimal steps from lo to hi, written both ways they are usually computed.
+            std::vector<double> stepped, multiplied;
+            for (int k = 0; k <= 20; ++k) {
+                stepped.push_back(lo + (hi - lo) * k / 20);
+                multiplied.push_back(lo + k * ((hi - lo) / 20));
+            }
+            multiplied.back() = hi;
+            for (const auto& values : {stepped, multiplied}) {
+                f.axes().hist(values, bins);
+                const auto& h = std::get<chart::Histogram>(f.axes().artists().back());
+                EXPECT_EQ(h.counts, counted_against_edges(values, h.edges)) << lo << " " << hi << " " << bins;
+            }
+        }
+    }
+}
+
+TEST(Histogram, NoValueOfARandomTableLiesOutsideItsBinsEdges) {
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> size(1, 60), bins(1, 25), scale(-6, 6);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int set = 0; set < 3000; ++set) {
+        // Half of the sets on decimal steps, where values often meet the edges.
+        const double step = std::pow(10.0, scale(random));
+        std::vector<double> values(size(random));
+        for (double& v : values) v = set % 2 ? unit(random) * 100 * step : std::round(unit(random) * 50) * step / 10;
+        Figure f(3, 3, 100);
+        const int n = bins(random);
+        f.axes().hist(values, n);
+        const auto& h = std::get<chart::Histogram>(f.axes().artists().at(0));
+        ASSERT_EQ(h.counts.size(), static_cast<std::size_t>(n));
+        ASSERT_TRUE(std::is_sorted(h.edges.begin(), h.edges.end())) << set;
+        ASSERT_EQ(h.counts, counted_against_edges(values, h.edges)) << "set " << set;
+    }
+}
+
+// A refused call keeps nothing and takes no colour, and the axes draw as before it.
+TEST(Axes, DataSpanningMoreThanADoubleAreRefusedByEveryKindAndKeepNothing) {
+    const std::vector<std::pair<const char*, std::function<void(chart::Axes&)>>> calls = {
+        {"plot", [](chart::Axes& a) { a.plot({1e308, -1e308}); }},
+        {"plot after plot", [](chart::Axes& a) { a.plot({-1.7e308}); }},
+        {"bar", [](chart::Axes& a) { a.bar({0, 1}, {1e308, -1e308}); }},
+        {"bar positions", [](chart::Axes& a) { a.bar({1e308, -1e308}, {1, 1}); }},
+        {"scatter x", [](chart::Axes& a) { a.scatter({1e308, -1e308}, {0, 0}); }},
+        {"scatter y", [](chart::Axes& a) { a.scatter({0, 0}, {-1e308, 1e308}); }},
+        {"hist", [](chart::Axes& a) { a.hist({1e308, -1e308}); }},
+        {"one point far below the line", [](chart::Axes& a) { a.scatter({0}, {-1e308}); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        Figure f(4, 3, 100);
+        f.axes().plot({1e308, 0.9e308});
+        const auto before = pixels_of(f);
+        EXPECT_THROW(call(f.axes()), ValueError) << name;
+        ASSERT_EQ(f.axes().artists().size(), 1u) << name;
+        EXPECT_EQ(pixels_of(f).rgba, before.rgba) << name;
+        f.axes().plot({1, 1});  // still the second colour of the cycle
+        EXPECT_EQ(std::get<chart::Line>(f.axes().artists().at(1)).color, second_colour) << name;
+    }
+    Figure pie(3, 3, 100);
+    EXPECT_THROW(pie.axes().pie({1e308, 1e308}), ValueError);
+    pie.axes().pie({1, 1});
+    EXPECT_EQ(std::get<chart::Pie>(pie.axes().artists().at(0)).colors.at(0), first_colour);
 }
 
 TEST(Render, AWhiteOpaqueBackgroundAroundTheAxes) {
@@ -205,12 +326,6 @@ TEST(Render, DegenerateDataDrawWithoutError) {
         }
 }
 
-TEST(Render, DataSpanningMoreThanADoubleAreAValueError) {
-    Figure f(2, 2, 100);
-    f.axes().plot({1.7e308, -1.7e308});
-    EXPECT_THROW(f.render(), ValueError);
-    EXPECT_NO_THROW(Figure(2, 2, 100).render());  // the next render starts clean
-}
 
 TEST(Render, TitlesShowAboveTheAxesWhateverTheirText) {
     Figure plain(4, 3, 100);
@@ -223,5 +338,173 @@ TEST(Render, TitlesShowAboveTheAxesWhateverTheirText) {
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 400; ++x) changed += !(with.at(x, y) == without.at(x, y));
         EXPECT_GT(changed, 20u) << title;
+    }
+}
+
+// The pixel of a data point in a figure whose plot box has the usual fractions.
+struct PlotBox {
+    int width, height;
+    double x_lo, x_hi, y_lo, y_hi;  // the axis ranges, margins included
+    double x(double v) const { return (0.125 + (v - x_lo) / (x_hi - x_lo) * 0.775) * width; }
+    double y(double v) const { return (1 - (0.11 + (v - y_lo) / (y_hi - y_lo) * 0.77)) * height; }
+};
+
+bool bluish(chart::Rgb c) { return c.b > c.r + 40; }
+
+TEST(Render, ScatterMarkersAreClippedToThePlotBox) {
+    // Margins of 5% of the data range are far narrower than a marker at this size.
+    Figure f(0.8, 0.6, 100);
+    f.axes().scatter({0, 1, 0, 1}, {0, 0, 1, 1});
+    const auto px = pixels_of(f);
+    const int left = static_cast<int>(0.125 * 80), right = static_cast<int>(std::ceil(0.9 * 80));
+    const int top = static_cast<int>(0.12 * 60), bottom = static_cast<int>(std::ceil(0.89 * 60));
+    std::size_t inside = 0;
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x) {
+            const bool in_box = x >= left && x <= right && y >= top && y <= bottom;
+            if (bluish(px.at(x, y))) {
+                EXPECT_TRUE(in_box) << x << "," << y;
+                ++inside;
+            }
+        }
+    EXPECT_GT(inside, 4 * 10u);  // the four markers, cut at the box
+}
+
+// Markers are stamped between PLplot's calls: what was plotted after them covers them,
+// what was plotted before lies under them.
+TEST(Render, ScatterMarkersKeepTheirPlaceInTheDrawingOrder) {
+    const PlotBox box{400, 300, -0.1, 2.1, 0.95, 1.05};
+    const int cx = static_cast<int>(box.x(1)), cy = static_cast<int>(box.y(1));
+    Figure line_over(4, 3, 100);
+    line_over.axes().scatter({0, 1, 2}, {1, 1, 1});
+    line_over.axes().plot({1, 1, 1});
+    Figure marker_over(4, 3, 100);
+    marker_over.axes().plot({1, 1, 1});
+    marker_over.axes().scatter({0, 1, 2}, {1, 1, 1});
+    for (Figure* f : {&line_over, &marker_over}) {
+        const auto px = pixels_of(*f);
+        // The second artist's colour on the middle point, whichever kind it is.
+        const auto c = px.at(cx, cy);
+        EXPECT_GT(c.r, 200) << (f == &line_over ? "line over" : "marker over");
+        EXPECT_LT(c.b, 100) << (f == &line_over ? "line over" : "marker over");
+    }
+    // Beside the line, within the marker, the marker shows in both.
+    EXPECT_EQ(pixels_of(line_over).at(cx + 2, cy - 2), first_colour);
+    EXPECT_EQ(pixels_of(marker_over).at(cx + 2, cy - 2), second_colour);
+}
+
+// A line of far more points than pixels still reaches every extreme of its data: a single
+// point spiking up every 2,000 shows in its column.
+TEST(Render, ADenseLineReachesTheExtremesOfItsData) {
+    const int n = 20000;
+    std::vector<double> y(n);
+    for (int i = 0; i < n; ++i) y[i] = i % 2000 == 1000 ? 3 : (i % 2 ? 1 : -1);
+    Figure f(4, 3, 100);
+    f.axes().plot(y);
+    const auto px = pixels_of(f);
+    const PlotBox box{400, 300, -0.05 * (n - 1), 1.05 * (n - 1), -1.2, 3.2};
+    for (int i = 1000; i < n; i += 2000) {
+        const int column = static_cast<int>(box.x(i));
+        int top = -1;
+        for (int x = column - 1; x <= column + 1; ++x)
+            for (int row = 0; row < px.height; ++row)
+                if (bluish(px.at(x, row))) {
+                    if (top < 0 || row < top) top = row;
+                    break;
+                }
+        EXPECT_NEAR(top, box.y(3), 2.5) << "spike at " << i;
+    }
+    // Between the spikes the line fills the band from -1 to 1.
+    const int column = static_cast<int>(box.x(500));
+    for (double v : {-0.9, 0.0, 0.9}) EXPECT_EQ(px.at(column, static_cast<int>(box.y(v))), first_colour) << v;
+}
+
+// Rows of a figure: the frame's top edge (a dark run across most of the width) and the
+// title's rows above it, within the frame's columns.
+struct TitleAndFrame {
+    int title_first = -1, title_last = -1, frame_top = -1;
+};
+
+TitleAndFrame title_and_frame(const tavlo::testing::Pixels& px) {
+    TitleAndFrame out;
+    int frame_left = 0, frame_right = px.width - 1;
+    for (int y = 0; y < px.height && out.frame_top < 0; ++y) {
+        int run = 0, best = 0, end = 0;
+        for (int x = 0; x < px.width; ++x) {
+            const auto c = px.at(x, y);
+            run = c.r < 160 && c.r == c.g && c.g == c.b ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                end = x;
+            }
+        }
+        if (best > px.width / 2) {
+            out.frame_top = y;
+            frame_left = end - best + 1;
+            frame_right = end;
+        }
+    }
+    for (int y = 0; y < out.frame_top; ++y)
+        for (int x = frame_left + 1; x < frame_right; ++x)
+            if (!(px.at(x, y) == chart::Rgb{255, 255, 255})) {
+                if (out.title_first < 0) out.title_first = y;
+                out.title_last = y;
+                break;
+            }
+    return out;
+}
+
+// The smallest charts the showcase and the benchmark draw, and a short one.
+TEST(Render, ATitleLiesAboveTheAxesBoxWithRoomToSpareAtSmallSizes) {
+    const std::vector<std::tuple<double, double, std::string>> cases = {
+        {2.16, 2.7, "Temperature"}, {4.4, 3.0, "Air temperature (C)"}, {4.0, 2.2, "Air temperature (C)"},
+        {4.0, 1.6, "Air temperature (C)"}, {6.4, 4.8, "Sales"}};
+    for (const auto& [w, h, title] : cases) {
+        Figure f(w, h, 100);
+        f.axes().plot({1, 3, 2});
+        f.suptitle(title);
+        const auto rows = title_and_frame(pixels_of(f));
+        ASSERT_GE(rows.frame_top, 0) << w << "x" << h;
+        ASSERT_GE(rows.title_first, 1) << w << "x" << h;  // drawn, and not cut at the top
+        // Some glyphs reach below the baseline ("p", "("): still clear of the frame.
+        EXPECT_LT(rows.title_last + 3, rows.frame_top) << w << "x" << h << " " << title;
+    }
+}
+
+TEST(Render, APiesTitleLiesAboveThePie) {
+    // The showcase's and the benchmark's sizes, and shorter ones, where a pie filling the
+    // height would reach the title.
+    for (const auto& [w, h] : std::vector<std::pair<double, double>>{{2.16, 2.7}, {4.4, 3.0}, {4.0, 1.5}, {4.0, 1.2}}) {
+        Figure f(w, h, 100);
+        f.axes().pie({45, 30, 15, 10});
+        f.suptitle("Energy use");
+        const auto px = pixels_of(f);
+        int pie_top = -1, title_last = -1;
+        for (int y = 0; y < px.height && pie_top < 0; ++y)
+            for (int x = 0; x < px.width; ++x) {
+                const auto c = px.at(x, y);
+                const int spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+                if (spread > 60) {
+                    pie_top = y;
+                    break;
+                }
+                if (spread < 10 && c.r < 200) title_last = y;  // the title's dark grey text
+            }
+        ASSERT_GE(pie_top, 0) << w << "x" << h;
+        ASSERT_GE(title_last, 0) << w << "x" << h;
+        EXPECT_LT(title_last + 3, pie_top) << w << "x" << h;
+    }
+}
+
+TEST(Render, TitledFiguresDrawAtAnySize) {
+    for (double h : {0.01, 0.1, 0.3, 0.5}) {
+        Figure f(2, h, 100);
+        f.axes().plot({1, 2});
+        f.suptitle("Air temperature (C)");
+        EXPECT_NO_THROW(f.render()) << h;
+        Figure pie(2, h, 100);
+        pie.axes().pie({1, 2});
+        pie.suptitle("Energy use");
+        EXPECT_NO_THROW(pie.render()) << h;
     }
 }

@@ -76,7 +76,7 @@ TEST_F(ChartWidget, OptionsLackingAKeyFailNamingTheFirstMissingOneAndCreateNoWid
             chart(a);
             ADD_FAILURE() << text;
         } catch (const MissingKeyError& e) {
-            EXPECT_EQ(std::string(e.what()), named) << text;
+            EXPECT_EQ(std::string(e.what()), "the chart options lack the key " + named) << text;
         }
         EXPECT_TRUE(children(*screen).empty()) << text;
     }
@@ -98,9 +98,14 @@ TEST_F(ChartWidget, TextsThatAreNotJsonOrNestTooDeepAreValueErrorsAndCreateNoWid
         }
         EXPECT_TRUE(children(*screen).empty());
     }
-    // Nesting a chart's data needs is far from the limit.
+    // Nesting a chart's data needs is far from the limit: 64 levels, the record's included,
+    // are read; brackets in quoted texts are no nesting.
     ChartArgs a;
-    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(60, '[') + std::string(60, ']'));
+    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(63, '[') + std::string(63, ']'));
+    EXPECT_NO_THROW(chart(a));
+    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(64, '[') + std::string(64, ']'));
+    EXPECT_THROW(chart(a), ValueError);
+    a.chart_options = chart_text("bar", "[1]", ", \"text\": \"" + std::string(100, '[') + "\\\"" + std::string(100, '{') + "\"");
     EXPECT_NO_THROW(chart(a));
     a.chart_options = 42;
     EXPECT_THROW(chart(a), TypeError);
@@ -215,6 +220,35 @@ TEST_F(ChartWidget, BadDataAreRefusedBeforeAnythingIsPlotted) {
         else
             EXPECT_THROW(c->display_chart(), ValueError) << k.type << " " << k.data;
         EXPECT_EQ(c->ax->artists().size(), 1u) << k.type << " " << k.data;
+    }
+}
+
+TEST_F(ChartWidget, DataSpanningMoreThanADoubleAreRefusedAndTheChartDrawsAgainWithGoodData) {
+    struct Case {
+        const char* type;
+        const char* huge;
+        const char* good;
+    };
+    const Case cases[] = {
+        {"line", "[1e308, -1e308]", "[1, 2]"},
+        {"bar", "[1e308, -1e308]", "[1, 2]"},
+        {"histogram", "[1e308, -1e308]", "[1, 2]"},
+        {"scatter", R"([{"x": 1e308, "y": 0}, {"x": -1e308, "y": 1}])", R"([{"x": 1, "y": 2}])"},
+        {"scatter", R"([{"x": 0, "y": -1e308}, {"x": 1, "y": 1e308}])", R"([{"x": 1, "y": 2}])"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.type) + " " + k.huge);
+        auto c = chart_of(k.type, k.good);
+        const auto before = shown(*c);
+        c->chart_options.data = Value::parse(k.huge);
+        EXPECT_THROW(c->display_chart(), ValueError);
+        EXPECT_EQ(c->ax->artists().size(), 1u);
+        EXPECT_EQ(shown(*c).rgba, before.rgba);  // nothing new drawn
+        c->chart_options.data = Value::parse(k.good);
+        ASSERT_NO_THROW(c->display_chart());
+        ASSERT_EQ(c->ax->artists().size(), 2u);
+        // The good data again, in the next colour of the cycle, as if the refusal never was.
+        EXPECT_GT(shown(*c).count(second_colour), 0u);
     }
 }
 

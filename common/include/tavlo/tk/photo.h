@@ -23,6 +23,10 @@ public:
     Photo(const Photo&) = delete;
     Photo& operator=(const Photo&) = delete;
 
+    // Replaces every pixel with width() x height() RGBA pixels, keeping the photo and what Tk
+    // made to show it. False when Tk no longer has the photo (deleted from Tcl) or there is none.
+    bool refill(const std::uint8_t* rgba) const;
+
     const std::string& name() const;
     int width() const;
     int height() const;

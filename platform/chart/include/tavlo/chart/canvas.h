@@ -16,7 +16,8 @@ public:
     // The figure must outlive the canvas.
     Canvas(const Figure& figure, const tk::Window& parent);
 
-    // Renders the figure and shows it. Once the Tk window is gone nothing is rendered.
+    // Renders the figure and shows it, in the photo shown before when there is one. Once the
+    // Tk window is gone nothing is rendered.
     void draw();
     bool exists() const;
 

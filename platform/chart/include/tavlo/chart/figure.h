@@ -1,4 +1,4 @@
-// A figure with one subplot filling it, drawn by PLplot's cairo memory driver into RGBA
+// A figure with one subplot filling it, drawn by PLplot's cairo driver into RGBA
 // pixels. The axes keep what each plotting call added (its artists, in order, each in the
 // next colour of the cycle), so a second call draws over the first; nothing is cleared.
 //
@@ -51,14 +51,16 @@ struct Scatter {
 };
 struct Histogram {
     std::vector<double> edges;   // bins + 1 ascending edges
-    std::vector<double> counts;  // values per bin; the last bin holds its right edge
+    std::vector<double> counts;  // values v with edges[i] <= v < edges[i + 1]; the last bin holds its right edge
     Rgb color;
 };
 using Artist = std::variant<Line, Bars, Pie, Scatter, Histogram>;
 
 class Axes {
 public:
-    // Every value must be finite; otherwise ValueError and nothing is added.
+    // Every value must be finite, and the data with what the axes already hold must span
+    // less than a double can hold (what the renderer could not draw); otherwise ValueError
+    // and nothing is added, not even a colour of the cycle taken.
     void plot(std::vector<double> y);  // at the positions 0, 1, 2, ...
     void bar(std::vector<double> x, std::vector<double> heights);
     // ValueError for a negative value or a total that is not above zero.
@@ -79,7 +81,8 @@ private:
 class Figure {
 public:
     // width_in x height_in inches at `dpi`, that is the size in pixels rounded to whole
-    // pixels: each side must come to 1 to 32767 pixels, otherwise ValueError.
+    // pixels: each side must come to 1 to 32767 pixels, and the RGBA pixels fit in 2^31 - 1
+    // bytes (what cairo and Tk index with an int), otherwise ValueError.
     Figure(double width_in, double height_in, double dpi);
     Figure(const Figure&) = delete;
     Figure& operator=(const Figure&) = delete;
