@@ -122,6 +122,7 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
 
 std::string AppButton::round_rectangle(const Value& x1, const Value& y1, const Value& x2, const Value& y2,
                                        const Value& /*radius*/, const Options& options) {
+    value::check_depths(x1, y1, x2, y2);
     const std::int64_t r = radius;
     const Value points[][2] = {
         {offset(x1, r), y1},  {offset(x2, -r), y1}, {offset(x2, -r), y1}, {x2, offset(y1, r)},
@@ -159,6 +160,7 @@ std::string AppButton::text_align(const Value& text_font_align) const {
 
 void AppButton::display_image(const Value& img_name, const Value& width, const Value& height, const Value& coords,
                               const Value& anchor, const Value& image_align) {
+    value::check_depths(img_name, width, height, coords, anchor, image_align);
     this->img_name = img_name;
     img_width = width;
     img_height = height;
@@ -169,6 +171,7 @@ void AppButton::display_image(const Value& img_name, const Value& width, const V
 }
 
 void AppButton::display_bg_image(const Value& img_name, const Value& width, const Value& height) {
+    value::check_depths(img_name, width, height);
     bg_img_name = img_name;
     bg_img_width = width;
     bg_img_height = height;

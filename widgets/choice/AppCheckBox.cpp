@@ -90,6 +90,7 @@ AppCheckBox::AppCheckBox(const tk::Window& win, const Value& id, const Value& ba
 void AppCheckBox::display_checkbox(const Value& text, const Value& coords, const Value& font_family,
                                    const Value& font_size, const Value& color, const Value& is_bold,
                                    const Value& is_italic, const Value& anchor, const Value& text_align) {
+    value::check_depths(text, coords, font_family, font_size, color, is_bold, is_italic, anchor, text_align);
     const tk::Obj font =
         tk::font_description(font_family, font_size, value::truthy(is_bold), value::truthy(is_italic));
     session_->call("font", "actual", font);  // a size Tk cannot read fails here, before any change
@@ -116,10 +117,12 @@ void AppCheckBox::display_checkbox(const Value& text, const Value& coords, const
 
 void AppCheckBox::display_image(const Value& img_name, const Value& width, const Value& height, const Value& coords,
                                 const Value& anchor, const Value& image_align) {
+    value::check_depths(img_name, width, height, coords, anchor, image_align);
     picture_.display(properties, img_name, width, height, coords, anchor, image_align);
 }
 
 void AppCheckBox::display_bg_image(const Value& img_name, const Value& width, const Value& height) {
+    value::check_depths(img_name, width, height);
     bg_picture_.display_background(properties, img_name, width, height);
 }
 

@@ -79,6 +79,7 @@ std::string AppRadioButton::text_aligner(const Value& text_align) const {
 
 void AppRadioButton::display_radiobutton(const Value& pos_x, const Value& pos_y, const Value& width,
                                          const Value& height) {
+    value::check_depths(pos_x, pos_y, width, height);
     for (auto [field, given] : {std::pair{&this->pos_x, &pos_x}, std::pair{&this->pos_y, &pos_y},
                                 std::pair{&this->width, &width}, std::pair{&this->height, &height}})
         if (!given->is_null()) *field = *given;

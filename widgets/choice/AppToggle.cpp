@@ -81,6 +81,7 @@ AppToggle::AppToggle(const tk::Window& frame, const Value& id, const Value& back
 
 std::string AppToggle::create_button(const Value& checked, const Value& width, const Value& height,
                                      const Value& color) {
+    value::check_depths(checked, width, height, color);
     const auto [x1, y1, x2, y2] = knob(value::truthy(checked), value::as_double(width), value::as_double(height));
     return canvas.session().call(canvas.path(), "create", "rectangle", x1, y1, x2, y2, "-fill", color, "-outline", "")
         .str();

@@ -51,6 +51,7 @@ AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_col
 void AppLabel::display_text(const Value& text, const Value& coords, const Value& font_family, const Value& font_size,
                             const Value& color, const Value& is_bold, const Value& is_italic, const Value& anchor,
                             const Value& text_align) {
+    value::check_depths(text, coords, font_family, font_size, color, is_bold, is_italic, anchor, text_align);
     // Everything that can be refused is settled before the map changes.
     const Value size = tk::display_font_size(font_size);
     const tk::Obj font = tk::font_description(font_family, size, value::truthy(is_bold), value::truthy(is_italic));
@@ -70,6 +71,7 @@ void AppLabel::display_text(const Value& text, const Value& coords, const Value&
 
 void AppLabel::display_image(const Value& img_name, const Value& width, const Value& height, const Value& coords,
                              const Value& anchor, const Value& image_align) {
+    value::check_depths(img_name, width, height, coords, anchor, image_align);
     picture_.display(properties, img_name, width, height, coords, anchor, image_align);
     set_property("image/imageAlign", image_align);
 }

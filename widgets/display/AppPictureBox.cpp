@@ -57,10 +57,12 @@ AppPictureBox::AppPictureBox(const tk::Window& frame, const Value& id, const Val
 
 void AppPictureBox::display_image(const Value& img_name, const Value& width, const Value& height,
                                   const Value& coords, const Value& anchor, const Value& image_align) {
+    value::check_depths(img_name, width, height, coords, anchor, image_align);
     picture_.display(properties, img_name, width, height, coords, anchor, image_align);
 }
 
 void AppPictureBox::display_bg_image(const Value& img_name, const Value& width, const Value& height) {
+    value::check_depths(img_name, width, height);
     bg_picture_.display_background(properties, img_name, width, height);
 }
 

@@ -40,6 +40,7 @@ void AppColorPicker::place(const tk::Options& options) {
 
 void AppColorPicker::display_color_picker(const Value& pos_x, const Value& pos_y, const Value& width,
                                           const Value& height) {
+    value::check_depths(pos_x, pos_y, width, height);
     const std::pair<const char*, std::pair<Value*, const Value*>> fields[] = {
         {"pos_x", {&this->pos_x, &pos_x}},
         {"pos_y", {&this->pos_y, &pos_y}},
@@ -54,7 +55,10 @@ void AppColorPicker::display_color_picker(const Value& pos_x, const Value& pos_y
     place({{"x", this->pos_x}, {"y", this->pos_y}, {"width", this->width}, {"height", this->height}});
 }
 
-void AppColorPicker::set_parent_color(const Value& color) { session_->call(frame.path(), "configure", "-bg", color); }
+void AppColorPicker::set_parent_color(const Value& color) {
+    value::check_depths(color);
+    session_->call(frame.path(), "configure", "-bg", color);
+}
 
 // The dialog runs a nested event loop, in which the application may destroy the picker:
 // what follows it reads only locals until it knows the object is still there.

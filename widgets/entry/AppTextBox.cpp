@@ -90,6 +90,7 @@ AppTextBox::AppTextBox(const tk::Window& frame, const Value& id, const Value& ba
 void AppTextBox::display_textbox(const Value& text, const Value& coords, const Value& font_family,
                                  const Value& font_size, const Value& color, const Value& is_bold,
                                  const Value& is_italic, const Value& /*anchor*/, const Value& text_align) {
+    value::check_depths(text, coords, font_family, font_size, color, is_bold, is_italic, text_align);
     tk::place_or_grid(*session_, path_, pos_x, pos_y, width, height, rowCol);
 
     // Tk checks a font or a colour only when a widget takes it: both are checked here, so a

@@ -107,6 +107,7 @@ void FacebookLoader::draw_loader() {
 
 std::unique_ptr<BaseLoader> create_loader(const tk::Window& frame, const Value& loader_type, const Value& width,
                                           const Value& height, const Value& rowCol, int delay) {
+    value::check_depths(loader_type, width, height, rowCol);
     const tk::Options size{{"width", width}, {"height", height}};
     std::unique_ptr<BaseLoader> loader;
     if (loader_type == "Ring") loader = std::make_unique<RingLoader>(frame, delay, size);

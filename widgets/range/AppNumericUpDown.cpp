@@ -69,6 +69,7 @@ AppNumericUpDown::AppNumericUpDown(const tk::Window& win, const Value& id, const
 void AppNumericUpDown::display_spinner(const Value& min, const Value& max, const Value& increment,
                                        const Value& text_align, const Value& /*up_down_align*/,
                                        const Value& value, const Value& /*separator*/) {
+    value::check_depths(min, max, increment, text_align, value);
     if (!text_align.is_string())
         throw MissingAttributeError("the text alignment must be text, not " + value::kind_name(text_align) + " " +
                                     value::repr(text_align));

@@ -87,6 +87,7 @@ AppTrackBar::AppTrackBar(const tk::Window& frame, const Value& id, const Value& 
 double AppTrackBar::middle() const { return value::as_double(height) / 2; }
 
 void AppTrackBar::draw_track_and_thumb(const Value& line_color, const Value& pointer_color) {
+    value::check_depths(line_color, pointer_color);
     const double r = pointer_radius, m = middle(), x = calculate_thumb_x(value);
     session_->call(path_, "create", "line", r, m, value::as_double(width) - r, m, "-fill", line_color, "-width",
                    line_height);
