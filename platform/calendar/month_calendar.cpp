@@ -178,8 +178,15 @@ void MonthCalendar::clicked(int cell) {
 }
 
 void MonthCalendar::set_date(const Value& date) {
-    selected_ = parse_date(date);
-    show_month(selected_.year, selected_.month);
+    const Date day = parse_date(date);
+    const Date was = selected_;
+    selected_ = day;
+    try {
+        show_month(day.year, day.month);
+    } catch (...) {
+        selected_ = was;  // a redraw that failed (window or session gone) keeps the old day
+        throw;
+    }
 }
 
 void MonthCalendar::set_font(const Value& font) {
@@ -201,9 +208,16 @@ void MonthCalendar::set_foreground(const Value& colour) {
 
 void MonthCalendar::show_month(int year, int month) {
     if (year < 1 || year > 9999 || month < 1 || month > 12) return;  // the calendar's ends
+    const int was_year = year_, was_month = month_;
     year_ = year;
     month_ = month;
-    fill_days();
+    try {
+        fill_days();
+    } catch (...) {
+        year_ = was_year;
+        month_ = was_month;
+        throw;
+    }
 }
 
 void MonthCalendar::previous_month() {

@@ -72,6 +72,16 @@ TEST_F(CalendarTest, ARefusedDateKeepsTheSelectionAndTheMonthOnShow) {
     EXPECT_EQ(text(cal.title_label()), "February 2024");
 }
 
+TEST_F(CalendarTest, ADateWhoseRedrawFailsIsNotKept) {
+    MonthCalendar cal(*screen);
+    cal.set_date("2024-02-29");
+    ask("destroy", cal.path());
+    EXPECT_THROW(cal.set_date("2023-07-14"), tavlo::ToolkitError);
+    EXPECT_EQ(cal.get_date(), "2024-02-29");
+    EXPECT_EQ(cal.shown_year(), 2024);
+    EXPECT_EQ(cal.shown_month(), 2);
+}
+
 TEST_F(CalendarTest, ClickingADaySelectsItInDayModeOnly) {
     MonthCalendar cal(*screen);
     cal.set_date("2024-05-10");
