@@ -423,7 +423,12 @@ void MonthCalendar::add_cell_commands() const {
 
 void MonthCalendar::remove_cell_commands() {
     if (session_->closed()) return;
-    for (const auto& name : cell_commands_) session_->call("interp", "alias", "", name, "");
+    for (const auto& name : cell_commands_) {
+        try {
+            session_->call("interp", "alias", "", name, "");
+        } catch (const Error&) {  // already gone: renamed or deleted by a script
+        }
+    }
     cell_commands_.clear();
 }
 

@@ -18,9 +18,8 @@ void arc(tk::Session& s, const std::string& canvas, std::int64_t start, int exte
 }
 
 // `after 0` (or less) fires at once: a frame arming itself that way never lets `update` return.
-int checked_delay(int delay) {
+void check_delay(int delay) {
     if (delay < 1) throw ValueError("a loader delay is at least 1 ms, not " + std::to_string(delay));
-    return delay;
 }
 
 // The size the canvas asks its geometry manager for, as X must carry it.
@@ -33,7 +32,7 @@ void check_requested_size(tk::Session& s, const std::string& canvas) {
 
 BaseLoader::BaseLoader(const tk::Window& frame, int delay, const tk::Options& options)
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())) {
-    checked_delay(delay);
+    check_delay(delay);
     std::vector<tk::Obj> words{"canvas", path_};
     tk::append_options(words, options);
     session_->eval(words);
@@ -64,7 +63,7 @@ BaseLoader::~BaseLoader() {
 void BaseLoader::draw_loader() { throw NotImplementedError(""); }
 
 void BaseLoader::update_spinner() {
-    checked_delay(delay);
+    check_delay(delay);
     session_->call(path_, "delete", "all");
     draw_loader();
     angle = static_cast<int>(((static_cast<std::int64_t>(angle) + 5) % 360 + 360) % 360);
@@ -83,7 +82,7 @@ void BaseLoader::start() {
         // Gridded, the canvas takes the size it was made with; placed, the fields' size.
         check_requested_size(*session_, path_);
     }
-    checked_delay(delay);
+    check_delay(delay);
     if (!after_id) update_spinner();
     tk::place_or_grid(*session_, path_, pos_x, pos_y, width, height, rowCol);
 }
