@@ -156,39 +156,42 @@ void MonthCalendar::build() {
     s.call("canvas", c, "-highlightthickness", 0, "-borderwidth", 0, "-background", normal_, "-width",
            column_x_[7], "-height", weekday_height_ + 6 * day_height_);
     s.call("grid", c, "-row", 1, "-column", 0, "-columnspan", 7, "-sticky", "nsew");
-    const tk::Obj font = text_font(), fill = text_fill();
-    for (std::size_t i = 0; i < kWeekdays.size(); ++i) {
-        const auto [x, y] = weekday_at(i);
-        weekday_items_[i] = s.call(c, "create", "text", x, y, "-anchor", "nw", "-state", "disabled", "-text",
-                                   kWeekdays[i], "-font", font, "-fill", fill, "-tags", "weekday")
-                                .str();
-    }
+    // Bottom to top: the selected day's face, the face under the pointer, the selected
+    // day's sunken edge in Tk's shades of its background, then every text.
     const int chosen = selected_cell();
-    for (int cell = 0; cell < kCells; ++cell) {
-        const auto i = static_cast<std::size_t>(cell);
-        const int day = day_of(cell);
-        const auto [left, top, right, bottom] = face_box(cell);
-        // A face reacts to the pointer as a button does; the text above it never takes it.
-        face_items_[i] = s.call(c, "create", "rectangle", left, top, right, bottom, "-width", 0, "-fill",
-                                cell == chosen ? kSelectedBackground : normal_.c_str(), "-activefill",
-                                kActiveBackground, "-state", day ? "normal" : "disabled")
-                             .str();
-        const auto [x, y] = text_at(cell);
-        text_items_[i] = s.call(c, "create", "text", x, y, "-anchor", "nw", "-state", "disabled", "-text",
-                                day ? std::to_string(day) : std::string(), "-font", font, "-fill", fill, "-tags",
-                                "day")
-                             .str();
-    }
-    // The sunken edge of the selected day, as Tk shades the selected background.
+    const auto [left, top, right, bottom] = chosen < 0 ? std::array<int, 4>{} : face_box(chosen);
+    selected_face_ = s.call(c, "create", "rectangle", left, top, right, bottom, "-width", 0, "-fill",
+                            kSelectedBackground, "-state", chosen < 0 ? "hidden" : "normal")
+                         .str();
+    hover_face_ =
+        s.call(c, "create", "rectangle", 0, 0, 0, 0, "-width", 0, "-fill", kActiveBackground, "-state", "hidden").str();
     const auto edges = edge_lines();
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const auto& [x1, y1, x2, y2] = edges[i];
         edge_items_.push_back(s.call(c, "create", "line", x1, y1, x2, y2, "-fill",
                                      i < 2 ? kSelectedDarkShadow : kSelectedLightShadow, "-state",
-                                     chosen < 0 ? "hidden" : "disabled")
+                                     chosen < 0 ? "hidden" : "normal")
                                   .str());
     }
+    const tk::Obj font = text_font(), fill = text_fill();
+    for (std::size_t i = 0; i < kWeekdays.size(); ++i) {
+        const auto [x, y] = weekday_at(i);
+        weekday_items_[i] = s.call(c, "create", "text", x, y, "-anchor", "nw", "-text", kWeekdays[i], "-font", font,
+                                   "-fill", fill, "-tags", "weekday")
+                                .str();
+    }
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int day = day_of(cell);
+        const auto [x, y] = text_at(cell);
+        text_items_[static_cast<std::size_t>(cell)] =
+            s.call(c, "create", "text", x, y, "-anchor", "nw", "-text", day ? std::to_string(day) : std::string(),
+                   "-font", font, "-fill", fill, "-tags", "day")
+                .str();
+    }
 
+    // A day under the pointer shows as an active button does.
+    on_motion_ = tk::Binding(session_, c, "<Motion>", [this](const tk::Event& e) { hover(cell_at(e.x, e.y)); });
+    on_leave_ = tk::Binding(session_, c, "<Leave>", [this](const tk::Event&) { hover(-1); });
     // A click is a press and a release on the same day, as on a button.
     on_press_ = tk::Binding(session_, c, "<ButtonPress-1>", [this](const tk::Event& e) { pressed_ = cell_at(e.x, e.y); });
     on_release_ = tk::Binding(session_, c, "<ButtonRelease-1>", [this](const tk::Event& e) {
@@ -284,10 +287,6 @@ void MonthCalendar::place_cells(bool from_layout) {
         const auto [x, y] = weekday_at(i);
         s.call(c, "coords", weekday_items_[i], x, y);
     }
-    for (int cell = 0; cell < kCells; ++cell) {
-        const auto [left, top, right, bottom] = face_box(cell);
-        s.call(c, "coords", face_items_[static_cast<std::size_t>(cell)], left, top, right, bottom);
-    }
     place_texts();
 }
 
@@ -360,17 +359,15 @@ void MonthCalendar::show_days() {
     auto& s = *session_;
     s.call(title_label(), "configure", "-text", title());
     const std::string& c = days_canvas();
-    const int chosen = selected_cell();
     for (int cell = 0; cell < kCells; ++cell) {
-        const auto i = static_cast<std::size_t>(cell);
         const int day = day_of(cell);
-        s.call(c, "itemconfigure", face_items_[i], "-fill", cell == chosen ? kSelectedBackground : normal_.c_str(),
-               "-state", day ? "normal" : "disabled");
-        s.call(c, "itemconfigure", text_items_[i], "-text", day ? std::to_string(day) : std::string());
+        s.call(c, "itemconfigure", text_items_[static_cast<std::size_t>(cell)], "-text",
+               day ? std::to_string(day) : std::string());
     }
 }
 
-// The days' texts where text_at puts them; the selected day's edge around its face.
+// The days' texts where text_at puts them; the selected day's face and edge, and the face
+// under the pointer, where their days are.
 void MonthCalendar::place_texts() {
     auto& s = *session_;
     const std::string& c = days_canvas();
@@ -379,15 +376,37 @@ void MonthCalendar::place_texts() {
         const auto [x, y] = text_at(cell);
         s.call(c, "coords", text_items_[static_cast<std::size_t>(cell)], x, y);
     }
-    const bool shown = selected_cell() >= 0;
+    const int chosen = selected_cell();
+    const auto show = [&](const std::string& item, int cell) {
+        if (cell >= 0) {
+            const auto [left, top, right, bottom] = face_box(cell);
+            s.call(c, "coords", item, left, top, right, bottom);
+        }
+        s.call(c, "itemconfigure", item, "-state", cell >= 0 ? "normal" : "hidden");
+    };
+    show(selected_face_, chosen);
     const auto edges = edge_lines();
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        if (shown) {
+        if (chosen >= 0) {
             const auto& [x1, y1, x2, y2] = edges[i];
             s.call(c, "coords", edge_items_[i], x1, y1, x2, y2);
         }
-        s.call(c, "itemconfigure", edge_items_[i], "-state", shown ? "disabled" : "hidden");
+        s.call(c, "itemconfigure", edge_items_[i], "-state", chosen >= 0 ? "normal" : "hidden");
     }
+    if (hover_cell_ >= 0 && !day_of(hover_cell_)) hover_cell_ = -1;
+    show(hover_face_, hover_cell_);
+}
+
+void MonthCalendar::hover(int cell) {
+    const int over = cell >= 0 && day_of(cell) ? cell : -1;
+    if (over == hover_cell_) return;
+    hover_cell_ = over;
+    auto& s = *session_;
+    if (over >= 0) {
+        const auto [left, top, right, bottom] = face_box(over);
+        s.call(days_canvas(), "coords", hover_face_, left, top, right, bottom);
+    }
+    s.call(days_canvas(), "itemconfigure", hover_face_, "-state", over >= 0 ? "normal" : "hidden");
 }
 
 void MonthCalendar::clicked(int cell) {

@@ -150,7 +150,8 @@ TEST_F(CalendarTest, FiveWindowsWhoseDayCellsAreSizedAsDayButtonsUnderTheHeader)
     EXPECT_EQ(tk().call("winfo", "children", cal.path()).elements(tk().interp()).size(), 4u);
     EXPECT_EQ(ask("winfo", "children", cal.days_canvas()), "");
 
-    // The face of the cell under a day's text, ring included: left, top, right, bottom.
+    // The face a day shows under the pointer, as an active button does, ring included:
+    // left, top, right, bottom.
     const std::string canvas = cal.days_canvas();
     Tcl_Interp* interp = tk().interp();
     const auto cell = [&](const std::string& text) {
@@ -159,6 +160,7 @@ TEST_F(CalendarTest, FiveWindowsWhoseDayCellsAreSizedAsDayButtonsUnderTheHeader)
                 const auto box = tk().call(canvas, "bbox", item.str()).elements(interp);
                 const long long x = (box[0].to_int(interp) + box[2].to_int(interp)) / 2;
                 const long long y = (box[1].to_int(interp) + box[3].to_int(interp)) / 2;
+                ask("event", "generate", canvas, "<Motion>", "-x", x, "-y", y);
                 for (const auto& under : tk().call(canvas, "find", "overlapping", x, y, x, y).elements(interp))
                     if (ask(canvas, "type", under.str()) == "rectangle") {
                         const auto face = tk().call(canvas, "coords", under.str()).elements(interp);
@@ -181,6 +183,17 @@ TEST_F(CalendarTest, FiveWindowsWhoseDayCellsAreSizedAsDayButtonsUnderTheHeader)
     EXPECT_EQ(monday[2] - monday[0], std::stod(ask("winfo", "reqwidth", cal.previous_button())));
     EXPECT_EQ(monday[2], tuesday[0]);
     EXPECT_EQ(monday[1], tuesday[1]);
+    // The active face is drawn in Tk's active background while the pointer is over a day.
+    const auto active_face = [&] {
+        std::string state = "none";
+        for (const auto& item : tk().call(canvas, "find", "all").elements(interp))
+            if (ask(canvas, "type", item.str()) == "rectangle" && ask(canvas, "itemcget", item.str(), "-fill") == "#ececec")
+                state = ask(canvas, "itemcget", item.str(), "-state");
+        return state;
+    };
+    EXPECT_EQ(active_face(), "normal");
+    ask("event", "generate", canvas, "<Leave>");
+    EXPECT_EQ(active_face(), "hidden");
 }
 
 TEST_F(CalendarTest, TheHeaderButtonsTurnMonthsAcrossYearsAndKeepTheSelection) {

@@ -95,6 +95,7 @@ private:
     std::array<int, 4> face_box(int cell) const;
     std::array<int, 2> text_at(int cell) const;
     std::array<std::array<int, 4>, 4> edge_lines() const;
+    void hover(int cell);
     void place_texts();
     void fill_days();
     void show_days();  // the title and what each cell shows, not where
@@ -119,8 +120,10 @@ private:
     const std::string canvas_ = path_ + ".days";
     std::string normal_;  // the background Tk gives the header, and the cells
     std::array<std::string, 7> weekday_items_;
-    std::array<std::string, 42> face_items_, text_items_;
+    std::array<std::string, 42> text_items_;
+    std::string selected_face_, hover_face_;
     std::vector<std::string> edge_items_;
+    int hover_cell_ = -1;  // the day under the pointer, -1 for none
     std::array<int, 7> column_min_{}, weekday_text_width_{};
     std::array<int, 8> column_x_{};
     std::array<int, 32> day_text_width_{};
@@ -129,7 +132,7 @@ private:
     mutable std::vector<std::string> cell_commands_;
     tk::Command on_prev_, on_next_;
     mutable tk::Command on_cell_;
-    tk::Binding on_press_, on_release_, on_configure_;
+    tk::Binding on_press_, on_release_, on_configure_, on_motion_, on_leave_;
 };
 
 }  // namespace tavlo::calendar
