@@ -50,7 +50,8 @@ public:
     MonthCalendar& operator=(const MonthCalendar&) = delete;
 
     std::string get_date() const { return format_date(selected_); }
-    // Selects the day and shows its month.
+    // Selects the day and shows its month; a redraw that fails (the window or the session
+    // gone) keeps the day and the month as they were.
     void set_date(const Value& date);
 
     // A font Tk cannot resolve is a ToolkitError with Tk's message.
