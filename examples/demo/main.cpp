@@ -41,11 +41,11 @@ int main(int argc, char** argv) {
         std::cerr << "showcase: " << e.what() << "\n";
         return 1;
     }
-    // Closing: stop the workers first, then let the loop serve what they had sent it.
+    // Closing: stop the workers first, then let the loop serve what they had sent it. What
+    // the grace lets start (a timer armed at build) is stopped again once the loop has ended.
     tavlo::tk::Timer stop, grace;
     auto shutdown = [&] {
         for (auto& f : keep.at_exit) f();
-        keep.at_exit.clear();
         grace = tavlo::tk::Timer(screen.session_ptr(), 300, [&] { screen.quit(); });
     };
     tavlo::tk::Command on_close(screen.session_ptr(), [&](tavlo::tk::Args) {

@@ -140,8 +140,11 @@ void add_sensors(tavlo::Screen& screen, Keep& keep, bool simulated) {
         });
         hand.set_is_enabled(true);
         // Started from the loop: the knob's label needs a running loop to be carried to.
-        keep.make<tavlo::tk::Timer>(screen.session_ptr(), 300, [&hand] { hand.start(); });
-        keep.at_exit.insert(keep.at_exit.begin(), [&hand] { hand.stop(); });
+        auto& start_hand = keep.make<tavlo::tk::Timer>(screen.session_ptr(), 300, [&hand] { hand.start(); });
+        keep.at_exit.insert(keep.at_exit.begin(), [&hand, &start_hand] {
+            start_hand.cancel();  // closing before it fired: the hand must not start afterwards
+            hand.stop();
+        });
     }
 }
 

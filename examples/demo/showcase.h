@@ -21,7 +21,8 @@ struct Keep {
     std::vector<std::shared_ptr<void>> items;
     // Run in order once every section is built.
     std::vector<std::function<void()>> after_build;
-    // Run once the event loop has ended: timers' workers keep the process alive until stopped.
+    // Run when closing and again once the event loop has ended (so each must bear a second
+    // run): timers' workers keep the process alive until stopped.
     std::vector<std::function<void()>> at_exit;
     template <class T, class... A>
     T& make(A&&... args) {

@@ -6,6 +6,8 @@
 #include "tavlo/tk/variable.h"
 
 #include <atomic>
+#include <climits>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -147,6 +149,18 @@ TEST_F(TkLayer, FontsAreDescriptionsWithWeightAndSlant) {
     EXPECT_EQ(ask("font", "actual", d, "-size"), "20");
     EXPECT_EQ(ask("font", "actual", d, "-slant"), "italic");
     EXPECT_THROW(ask("font", "actual", tk::font_description("Arial", 12.5, false, false)), tavlo::ToolkitError);
+}
+
+TEST(DisplayFontSize, SixBelowForSizesTkCanTakeAndValueErrorsForTheRest) {
+    EXPECT_EQ(tk::display_font_size(18), Value(12));
+    EXPECT_EQ(tk::display_font_size(true), Value(-5));
+    EXPECT_EQ(tk::display_font_size(18.5), Value(12.5)) << "a fraction is Tk's to refuse";
+    EXPECT_EQ(tk::display_font_size(INT_MAX), Value(INT_MAX - 6LL));
+    EXPECT_EQ(tk::display_font_size(INT_MIN + 6LL), Value(INT_MIN));
+    const Value beyond[] = {INT64_MIN, INT64_MAX, INT_MAX + 1LL, INT_MIN + 5LL, UINT64_MAX,
+                            1e300,     -1e300,    std::nan(""), HUGE_VAL};
+    for (const Value& size : beyond) EXPECT_THROW(tk::display_font_size(size), tavlo::ValueError) << size.dump();
+    EXPECT_THROW(tk::display_font_size("12"), tavlo::TypeError);
 }
 
 TEST_F(TkLayer, CallsFromAnotherThreadFailClearlyWithoutAnEventLoop) {

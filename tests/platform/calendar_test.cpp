@@ -3,6 +3,8 @@
 #include "tavlo/calendar/month_calendar.h"
 #include "tavlo/errors.h"
 
+#include <array>
+
 using tavlo::Value;
 using namespace tavlo::calendar;
 
@@ -72,6 +74,16 @@ TEST_F(CalendarTest, ARefusedDateKeepsTheSelectionAndTheMonthOnShow) {
     EXPECT_EQ(text(cal.title_label()), "February 2024");
 }
 
+TEST_F(CalendarTest, ADateWhoseRedrawFailsIsNotKept) {
+    MonthCalendar cal(*screen);
+    cal.set_date("2024-02-29");
+    ask("destroy", cal.path());
+    EXPECT_THROW(cal.set_date("2023-07-14"), tavlo::ToolkitError);
+    EXPECT_EQ(cal.get_date(), "2024-02-29");
+    EXPECT_EQ(cal.shown_year(), 2024);
+    EXPECT_EQ(cal.shown_month(), 2);
+}
+
 TEST_F(CalendarTest, ClickingADaySelectsItInDayModeOnly) {
     MonthCalendar cal(*screen);
     cal.set_date("2024-05-10");
@@ -85,6 +97,103 @@ TEST_F(CalendarTest, ClickingADaySelectsItInDayModeOnly) {
     EXPECT_EQ(cal.get_date(), "2024-05-20");
     cal.set_date("2024-05-22");  // setting still works without selection by click
     EXPECT_EQ(cal.get_date(), "2024-05-22");
+}
+
+TEST_F(CalendarTest, APressAndReleaseOnOneDaySelectsItAsAButtonWould) {
+    MonthCalendar cal(*screen, "Helvetica 11");
+    ask("place", cal.path(), "-x", 0, "-y", 0);
+    cal.set_date("2024-05-10");
+    screen->update();
+    const std::string canvas = cal.days_canvas();
+    // The centre of the cell showing `text`, from what the canvas draws.
+    const auto centre = [&](const std::string& text) {
+        for (const auto& item : tk().call(canvas, "find", "all").elements(tk().interp()))
+            if (ask(canvas, "type", item.str()) == "text" && ask(canvas, "itemcget", item.str(), "-text") == text) {
+                const auto box = tk().call(canvas, "bbox", item.str()).elements(tk().interp());
+                return std::pair<long long, long long>{(box[0].to_int(tk().interp()) + box[2].to_int(tk().interp())) / 2,
+                                                       (box[1].to_int(tk().interp()) + box[3].to_int(tk().interp())) / 2};
+            }
+        ADD_FAILURE() << "no text " << text;
+        return std::pair<long long, long long>{0, 0};
+    };
+    const auto press = [&](std::pair<long long, long long> at) {
+        ask("event", "generate", canvas, "<ButtonPress-1>", "-x", at.first, "-y", at.second);
+    };
+    const auto release = [&](std::pair<long long, long long> at) {
+        ask("event", "generate", canvas, "<ButtonRelease-1>", "-x", at.first, "-y", at.second);
+        screen->update();
+    };
+    press(centre("20"));
+    release(centre("20"));
+    EXPECT_EQ(cal.get_date(), "2024-05-20");
+    EXPECT_EQ(cget(cal.day_button(20), "-relief"), "sunken");
+    EXPECT_EQ(cget(cal.day_button(10), "-relief"), "flat");
+
+    press(centre("21"));  // released on another day: no click
+    release(centre("22"));
+    EXPECT_EQ(cal.get_date(), "2024-05-20");
+    press(centre("Mo"));  // the weekday row is no day
+    release(centre("Mo"));
+    EXPECT_EQ(cal.get_date(), "2024-05-20");
+    cal.set_selectmode("none");
+    press(centre("23"));
+    release(centre("23"));
+    EXPECT_EQ(cal.get_date(), "2024-05-20");
+    EXPECT_TRUE(background_errors.empty());
+}
+
+TEST_F(CalendarTest, FiveWindowsWhoseDayCellsAreSizedAsDayButtonsUnderTheHeader) {
+    MonthCalendar cal(*screen, "Helvetica 11");
+    ask("place", cal.path(), "-x", 0, "-y", 0);
+    cal.set_date("2024-05-10");  // 1 May 2024 was a Wednesday
+    screen->update();
+    EXPECT_EQ(tk().call("winfo", "children", cal.path()).elements(tk().interp()).size(), 4u);
+    EXPECT_EQ(ask("winfo", "children", cal.days_canvas()), "");
+
+    // The face a day shows under the pointer, as an active button does, ring included:
+    // left, top, right, bottom.
+    const std::string canvas = cal.days_canvas();
+    Tcl_Interp* interp = tk().interp();
+    const auto cell = [&](const std::string& text) {
+        for (const auto& item : tk().call(canvas, "find", "all").elements(interp))
+            if (ask(canvas, "type", item.str()) == "text" && ask(canvas, "itemcget", item.str(), "-text") == text) {
+                const auto box = tk().call(canvas, "bbox", item.str()).elements(interp);
+                const long long x = (box[0].to_int(interp) + box[2].to_int(interp)) / 2;
+                const long long y = (box[1].to_int(interp) + box[3].to_int(interp)) / 2;
+                ask("event", "generate", canvas, "<Motion>", "-x", x, "-y", y);
+                for (const auto& under : tk().call(canvas, "find", "overlapping", x, y, x, y).elements(interp))
+                    if (ask(canvas, "type", under.str()) == "rectangle") {
+                        const auto face = tk().call(canvas, "coords", under.str()).elements(interp);
+                        return std::array<double, 4>{face[0].to_double(interp) - 1, face[1].to_double(interp) - 1,
+                                                     face[2].to_double(interp) + 1, face[3].to_double(interp) + 1};
+                    }
+            }
+        ADD_FAILURE() << "no cell for " << text;
+        return std::array<double, 4>{};
+    };
+    // What one of the day buttons the calendar draws in place of would ask for.
+    ask("button", ".sample", "-width", 2, "-padx", 1, "-pady", 1, "-font", "Helvetica 11", "-text", "14");
+    const double day_width = std::stod(ask("winfo", "reqwidth", ".sample"));
+    const double day_height = std::stod(ask("winfo", "reqheight", ".sample"));
+    const auto tuesday = cell("14");
+    EXPECT_EQ(tuesday[2] - tuesday[0], day_width);
+    EXPECT_EQ(tuesday[3] - tuesday[1], day_height);
+    // The previous-month button is wider than a day: the Monday column widens with it.
+    const auto monday = cell("13");
+    EXPECT_EQ(monday[2] - monday[0], std::stod(ask("winfo", "reqwidth", cal.previous_button())));
+    EXPECT_EQ(monday[2], tuesday[0]);
+    EXPECT_EQ(monday[1], tuesday[1]);
+    // The active face is drawn in Tk's active background while the pointer is over a day.
+    const auto active_face = [&] {
+        std::string state = "none";
+        for (const auto& item : tk().call(canvas, "find", "all").elements(interp))
+            if (ask(canvas, "type", item.str()) == "rectangle" && ask(canvas, "itemcget", item.str(), "-fill") == "#ececec")
+                state = ask(canvas, "itemcget", item.str(), "-state");
+        return state;
+    };
+    EXPECT_EQ(active_face(), "normal");
+    ask("event", "generate", canvas, "<Leave>");
+    EXPECT_EQ(active_face(), "hidden");
 }
 
 TEST_F(CalendarTest, TheHeaderButtonsTurnMonthsAcrossYearsAndKeepTheSelection) {

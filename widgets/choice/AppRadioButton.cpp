@@ -4,11 +4,28 @@
 #include "tavlo/tk/geometry.h"
 
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <utility>
 
 namespace tavlo {
 
 namespace utils = shared::utils;
+
+namespace {
+
+// Tk keeps the group variable as text: with whole-number ids, a whole-number text reads
+// back as the number it was, so it equals the selected button's `id`.
+Value in_kind_of(const Value& id, const std::string& shown) {
+    if (!id.is_number_integer() || shown.empty()) return shown;
+    std::int64_t number = 0;
+    const char* end = shown.data() + shown.size();
+    const auto [stop, error] = std::from_chars(shown.data(), end, number);
+    if (error != std::errc() || stop != end) return shown;
+    return number;
+}
+
+}  // namespace
 
 AppRadioButton::AppRadioButton(const tk::Window& frame, const Value& id, const Value& back_color,
                                const Value& fore_color, const Value& text_font, const Value& width,
@@ -53,7 +70,7 @@ AppRadioButton::AppRadioButton(const tk::Window& frame, const Value& id, const V
         // A false value deselects: the group variable is cleared only while it holds this id.
         {"checked", [this](const Value& v) { session_->call(path_, value::truthy(v) ? "select" : "deselect"); }},
     };
-    s.answers = {{"value", [this] { return Value(this->check_state.get_string()); }}};
+    s.answers = {{"value", [this] { return in_kind_of(this->id, this->check_state.get_string()); }}};
     configure(std::move(s));
 
     zorder_ = zorder::Registration(*session_, path_, [this] { return std::optional<Value>(this->zIndex); });

@@ -47,6 +47,9 @@ void AppColorPicker::display_color_picker(const Value& pos_x, const Value& pos_y
         {"width", {&this->width, &width}},
         {"height", {&this->height, &height}},
     };
+    // A size X cannot carry is refused before it is kept, or every later call would fail.
+    for (const auto& [name, given] : {std::pair{"width", &width}, std::pair{"height", &height}})
+        if (!given->is_null()) tk::checked_size(*session_, *given, name);
     for (const auto& [name, field] : fields)
         if (!field.second->is_null()) *field.first = *field.second;
     for (const auto& [name, field] : fields)
@@ -68,6 +71,8 @@ void AppColorPicker::trigger_color_picker() {
     const std::string swatch = path_;
     const std::string colour = session->call("tk_chooseColor", "-title", "Choose color").str();
     if (alive.expired() || colour.empty()) return;
+    // The swatch keeps its colour when the answer is none Tk can read.
+    tk::checked_colour(*session, colour);
     print_line("Selected color: " + colour);
     back_color = colour;
     if (exists(*session, swatch)) session->call(swatch, "configure", "-bg", back_color);

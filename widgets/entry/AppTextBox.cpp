@@ -91,15 +91,14 @@ void AppTextBox::display_textbox(const Value& text, const Value& coords, const V
                                  const Value& font_size, const Value& color, const Value& is_bold,
                                  const Value& is_italic, const Value& /*anchor*/, const Value& text_align) {
     value::check_depths(text, coords, font_family, font_size, color, is_bold, is_italic, text_align);
-    tk::place_or_grid(*session_, path_, pos_x, pos_y, width, height, rowCol);
-
     // Tk checks a font or a colour only when a widget takes it: both are checked here, so a
-    // refused one fails before the map changes.
+    // refused one fails before the box moves or the map changes.
     const Value size = tk::display_font_size(font_size);
     const tk::Obj font = tk::font_description(font_family, size, value::truthy(is_bold), value::truthy(is_italic));
     session_->call("font", "actual", font);
     value::unpack_point(coords, "coords");
-    session_->call("winfo", "rgb", path_, color);
+    tk::checked_colour(*session_, color);
+    tk::place_or_grid(*session_, path_, pos_x, pos_y, width, height, rowCol);
 
     properties["textFont"] = font_record(is_bold, is_italic, size, font_family, text_align);
     properties["text"] = text;

@@ -17,10 +17,22 @@ void arc(tk::Session& s, const std::string& canvas, std::int64_t start, int exte
     s.call(canvas, "create", "arc", 10, 10, 90, 90, "-start", start, "-extent", extent, "-style", "arc");
 }
 
+// `after 0` (or less) fires at once: a frame arming itself that way never lets `update` return.
+void check_delay(int delay) {
+    if (delay < 1) throw ValueError("a loader delay is at least 1 ms, not " + std::to_string(delay));
+}
+
+// The size the canvas asks its geometry manager for, as X must carry it.
+void check_requested_size(tk::Session& s, const std::string& canvas) {
+    for (const char* side : {"width", "height"})
+        tk::checked_size(s, Value(s.call(canvas, "cget", std::string("-") + side).str()), side);
+}
+
 }  // namespace
 
 BaseLoader::BaseLoader(const tk::Window& frame, int delay, const tk::Options& options)
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())) {
+    check_delay(delay);
     std::vector<tk::Obj> words{"canvas", path_};
     tk::append_options(words, options);
     session_->eval(words);
@@ -51,6 +63,7 @@ BaseLoader::~BaseLoader() {
 void BaseLoader::draw_loader() { throw NotImplementedError(""); }
 
 void BaseLoader::update_spinner() {
+    check_delay(delay);
     session_->call(path_, "delete", "all");
     draw_loader();
     angle = static_cast<int>(((static_cast<std::int64_t>(angle) + 5) % 360 + 360) % 360);
@@ -65,7 +78,11 @@ void BaseLoader::start() {
             {"pos_x", &pos_x}, {"pos_y", &pos_y}, {"width", &width}, {"height", &height}};
         for (const auto& [name, v] : fields)
             if (v->is_null()) throw ValueError(std::string("loader ") + name + " is not set: it cannot be placed");
+    } else {
+        // Gridded, the canvas takes the size it was made with; placed, the fields' size.
+        check_requested_size(*session_, path_);
     }
+    check_delay(delay);
     if (!after_id) update_spinner();
     tk::place_or_grid(*session_, path_, pos_x, pos_y, width, height, rowCol);
 }

@@ -78,7 +78,8 @@ void AppNumericUpDown::display_spinner(const Value& min, const Value& max, const
     // One configure: Tk takes all of these or, refusing one, none.
     session_->call(path_, "configure", "-from", min, "-to", max, "-justify", justify, "-textvariable",
                    this->value.name(), "-increment", increment);
-    this->value.set(value);
+    // Absent leaves the number shown; set, it would empty the box and fail every read.
+    if (!value.is_null()) this->value.set(value);
     properties["minimum"] = min;
     properties["maximum"] = max;
     properties["increment"] = increment;

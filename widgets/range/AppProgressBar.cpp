@@ -27,13 +27,17 @@ AppProgressBar::AppProgressBar(const tk::Window& frame, const Value& id, const V
     : tk::OwnedWindow(frame.session_ptr(), frame.session().child_path(frame.path())) {
     value::check_depths(id, back_color, fore_color, text_font, value, minimum, maximum, width, height, pos_x, pos_y,
                         step, zIndex, rowCol);
+    // The style reads its colours only when the bar is drawn: a colour Tk cannot read
+    // would fail every redraw instead of the construction.
+    const Value trough = tk::checked_colour(*session_, utils::rgba_to_rgb(back_color));
+    const Value bar = tk::checked_colour(*session_, utils::rgba_to_rgb(fore_color));
     this->id = id;
     this->minimum = minimum;
     this->maximum = maximum;
     this->value = value;
     this->step = step;
-    this->back_color = utils::rgba_to_rgb(back_color);
-    this->fore_color = utils::rgba_to_rgb(fore_color);
+    this->back_color = trough;
+    this->fore_color = bar;
     this->text_font = text_font;
     this->rowCol = rowCol;
     this->pos_x = pos_x;

@@ -5,6 +5,7 @@
 #include "tavlo/tk/geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlo {
 
@@ -12,9 +13,21 @@ namespace utils = shared::utils;
 
 namespace {
 
+void require_finite(double x, const char* what) {
+    // NaN passes every clamp and draws the thumb nowhere.
+    if (!std::isfinite(x))
+        throw ValueError(std::string("a track bar ") + what + " must be finite, not " + std::to_string(x));
+}
+
 void require_number(const Value& v) {
     if (!value::is_number(v))
         throw TypeError("a track bar value must be a number, not " + value::kind_name(v) + " " + value::repr(v));
+    require_finite(value::as_double(v), "value");
+}
+
+// Bounds and step that are numbers must be finite; other kinds are left as they were.
+void require_finite_if_number(const Value& v, const char* what) {
+    if (value::is_number(v)) require_finite(value::as_double(v), what);
 }
 
 // a / b, or 0 when b is 0: an empty range or a track without length puts the thumb at
@@ -31,6 +44,9 @@ AppTrackBar::AppTrackBar(const tk::Window& frame, const Value& id, const Value& 
     tk::require_own_frame(frame_, "AppTrackBar");
     value::check_depths(id, back_color, fore_color, width, height, type, pos_x, pos_y, minimum, maximum, step, zIndex,
                         rowCol);
+    require_finite_if_number(minimum, "minimum");
+    require_finite_if_number(maximum, "maximum");
+    require_finite_if_number(step, "step");
     const Value background = utils::rgba_to_rgb(back_color);
     const Value pointer_color = utils::rgba_to_rgb(fore_color);
 
@@ -105,6 +121,7 @@ void AppTrackBar::click(const tk::Event& event) { move_thumb(event.x); }
 void AppTrackBar::drag(const tk::Event& event) { move_thumb(event.x); }
 
 void AppTrackBar::move_thumb(double x) {
+    require_finite(x, "thumb position");
     const double r = pointer_radius, m = middle(), w = value::as_double(width);
     const double lo = value::as_double(minimum), hi = value::as_double(maximum);
     x = std::max(std::min(x, w - r), r);
@@ -119,6 +136,7 @@ void AppTrackBar::set(const Value& v) {
 }
 
 void AppTrackBar::update_progress(const Value& v) {
+    require_number(v);
     set(value::bounded(v, minimum, maximum));
 }
 

@@ -2,7 +2,9 @@
 
 #include "tavlo/errors.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace tavlo::tk {
 
@@ -30,6 +32,11 @@ const Value& checked_size(Session& s, const Value& size, std::string_view what) 
 int checked_size(int size, std::string_view what) {
     if (size < 1 || size > max_window_size) refuse_size(std::to_string(size), what);
     return size;
+}
+
+const Value& checked_colour(Session& s, const Value& colour) {
+    s.call("winfo", "rgb", ".", colour);
+    return colour;
 }
 
 void place_or_grid(Session& s, const std::string& path, const Value& x, const Value& y,
@@ -81,10 +88,20 @@ Obj font_description(const Value& family, const Value& size, bool bold, bool ita
 }
 
 Value display_font_size(const Value& size) {
+    if (!size.is_number() && !size.is_boolean())
+        throw TypeError("a font size is a number, not " + value::kind_name(size) + " " + value::repr(size));
+    // Tk takes an int: what lies beyond it is refused before the subtraction can overflow.
+    constexpr double lowest = double(INT_MIN) + 6, highest = INT_MAX;
+    const bool fits = size.is_number_unsigned() ? size.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                      : size.is_number_integer() ? size.get<std::int64_t>() >= INT_MIN + 6LL &&
+                                                       size.get<std::int64_t>() <= INT_MAX
+                                                 : value::as_double(size) >= lowest && value::as_double(size) <= highest;
+    if (!fits)
+        throw ValueError("a font size is a whole number Tk can take (" + std::to_string(INT_MIN + 6LL) + " to " +
+                         std::to_string(INT_MAX) + "), not " + value::repr(size));
     if (size.is_number_integer() || size.is_boolean())
         return (size.is_boolean() ? std::int64_t(size.get<bool>()) : size.get<std::int64_t>()) - 6;
-    if (size.is_number()) return value::as_double(size) - 6;
-    throw TypeError("a font size is a number, not " + value::kind_name(size) + " " + value::repr(size));
+    return value::as_double(size) - 6;
 }
 
 int pixels(Session& s, const std::string& path, const Obj& distance) {

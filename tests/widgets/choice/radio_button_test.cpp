@@ -135,6 +135,29 @@ TEST_F(RadioButton, AGroupVariableHoldsTheSelectedId) {
     EXPECT_EQ(group->get_string(), "B") << "of two built checked, the last is selected";
 }
 
+TEST_F(RadioButton, ValueReadsBackInTheKindOfTheIds) {
+    RadioArgs a;
+    a.id = 1;
+    auto& one = radio(a);
+    a.id = -20;
+    auto& minus_twenty = radio(a);
+    EXPECT_EQ(one.get_property("value"), "") << "nothing selected stays a text";
+    ask(one.path(), "invoke");
+    EXPECT_EQ(one.get_property("value"), one.id);
+    EXPECT_TRUE(one.get_property("value").is_number_integer());
+    ask(minus_twenty.path(), "invoke");
+    EXPECT_EQ(one.get_property("value"), Value(-20));
+    group->set("seven");
+    EXPECT_EQ(one.get_property("value"), "seven") << "a text that is no whole number stays a text";
+    group->set("99999999999999999999");
+    EXPECT_EQ(one.get_property("value"), "99999999999999999999") << "too large for a number";
+
+    a.id = "1";  // text ids read back as texts
+    auto& text_one = radio(a);
+    ask(text_one.path(), "invoke");
+    EXPECT_EQ(text_one.get_property("value"), "1");
+}
+
 TEST_F(RadioButton, FixedNamesActOnTkOnly) {
     auto& b = radio();
     b.set_property("bg_color", "rgba(0, 255, 0, 1)");

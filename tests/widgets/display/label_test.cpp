@@ -3,6 +3,8 @@
 
 #include "tavlo/errors.h"
 
+#include <cstdint>
+
 using tavlo::Value;
 using tavlo::testing::LabelArgs;
 using Label = tavlo::testing::DisplayTest;
@@ -134,6 +136,18 @@ TEST_F(Label, ARefusedDisplayTextLeavesTheMapAndTheTextAsTheyWere) {
     EXPECT_THROW(l->display_text("x", Value::array({1, 2}), "Helvetica", 18.5, "#000000", 1, 1),
                  tavlo::ToolkitError);
     EXPECT_THROW(l->display_text("x", Value::array({1, 2}), "Helvetica", "big", "#000000", 1, 1), tavlo::TypeError);
+}
+
+TEST_F(Label, ASizeBeyondWhatTkTakesIsRefusedBeforeAnythingChanges) {
+    const auto l = label();
+    const Value before = l->properties;
+    for (const Value& size : {Value(INT64_MIN), Value(INT64_MAX), Value(1LL << 40)}) {
+        EXPECT_THROW(l->display_text("Hi", Value::array({1, 2}), "Helvetica", size, "#000000", 1, 1),
+                     tavlo::ValueError)
+            << size.dump();
+        EXPECT_EQ(l->properties, before);
+        EXPECT_EQ(item_option(*l, l->btn_text, "-text"), "");
+    }
 }
 
 TEST_F(Label, DisplayImageRecordsShowsAndAlignsByMiddleRight) {

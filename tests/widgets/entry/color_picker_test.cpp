@@ -94,6 +94,21 @@ TEST_F(ColorPicker, DisplayKeepsWhatItIsGivenAndNeedsAllFourOnce) {
     EXPECT_EQ(info("place", p->path(), "-height"), "40");
 }
 
+TEST_F(ColorPicker, ARefusedSizeIsNotKept) {
+    auto p = make();
+    p->display_color_picker(10, 20, 30, 40);
+    for (const Value& bad : {Value(0), Value(-5), Value(70000)}) {
+        SCOPED_TRACE(bad.dump());
+        EXPECT_THROW(p->display_color_picker(nullptr, nullptr, bad), tavlo::ValueError);
+        EXPECT_THROW(p->display_color_picker(nullptr, nullptr, nullptr, bad), tavlo::ValueError);
+        EXPECT_EQ(p->width, 30);
+        EXPECT_EQ(p->height, 40);
+    }
+    p->display_color_picker(50);  // the kept size still serves
+    EXPECT_EQ(info("place", p->path(), "-x"), "50");
+    EXPECT_EQ(info("place", p->path(), "-width"), "30");
+}
+
 TEST_F(ColorPicker, EveryPlacementRestacksByZIndex) {
     auto greater = make(5);
     auto equal = make(2);
@@ -122,6 +137,16 @@ TEST_F(ColorPicker, TriggerAsksWithTheTitlePrintsAndShowsTheChosenColour) {
     EXPECT_EQ(printed_by([&] { p->trigger_color_picker(); }), "");
     EXPECT_EQ(p->back_color, "#112233");
     EXPECT_EQ(ask(p->path(), "cget", "-bg"), "#112233");
+}
+
+TEST_F(ColorPicker, ADialogAnswerThatIsNoColourKeepsTheColour) {
+    stand_in_dialog();
+    auto p = make(1, "#123456");
+    answer = "not a colour";
+    std::string out = printed_by([&] { EXPECT_THROW(p->trigger_color_picker(), tavlo::ToolkitError); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(p->back_color, "#123456");
+    EXPECT_EQ(ask(p->path(), "cget", "-bg"), "#123456");
 }
 
 TEST_F(ColorPicker, ChooseAsksOverTheSwatchPrintsAndFocusesTheContainer) {

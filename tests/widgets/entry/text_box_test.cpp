@@ -6,6 +6,7 @@
 #include "tavlo/errors.h"
 #include "tavlo/zorder.h"
 
+#include <cstdint>
 #include <memory>
 
 using tavlo::AppTextBox;
@@ -201,6 +202,19 @@ TEST_F(TextBox, WhatDisplayTextboxCannotUseFailsBeforeAnythingIsRecorded) {
     }
     EXPECT_THROW(t->display_textbox("h", Value::array({0, 0, 0}), "Helvetica", 18, "red", 1, 0),
                  tavlo::WrongNumberOfValuesError);
+}
+
+TEST_F(TextBox, ASizeBeyondWhatTkTakesIsRefusedBeforeTheBoxIsPlaced) {
+    const auto t = make();
+    const Value before = t->properties;
+    for (const Value& size : {Value(INT64_MIN), Value(INT64_MAX), Value(1LL << 40)}) {
+        EXPECT_THROW(t->display_textbox("hello", Value::array({0, 0}), "Helvetica", size, "#ff0000", true, false),
+                     tavlo::ValueError)
+            << size.dump();
+        EXPECT_EQ(t->properties, before);
+        EXPECT_FALSE(t->text_entry);
+        EXPECT_EQ(manager(t->path()), "");
+    }
 }
 
 TEST_F(TextBox, BeforeDisplayTextboxWhatNeedsTheEntryFailsAfterRecording) {

@@ -148,6 +148,43 @@ TEST_F(LoaderStyles, AGridCellLoaderIsGriddedColumnFirst) {
     l->stop();
 }
 
+TEST_F(LoaderStyles, AGriddedLoaderOfASizeXCannotCarryIsRefusedBeforeTheFirstFrame) {
+    for (const auto& [width, height] : {std::pair{70000, 100}, std::pair{100, 0}, std::pair{-3, 50}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        auto l = create_loader(*screen, "Ring", width, height, Value::array({0, 0}));
+        EXPECT_THROW(l->start(), tavlo::ValueError);
+        EXPECT_TRUE(items(*l).empty());
+        EXPECT_FALSE(l->after_id);
+        EXPECT_EQ(manager(l->path()), "");
+    }
+    screen->update();
+    EXPECT_TRUE(background_errors.empty());
+}
+
+TEST_F(LoaderStyles, ADelayBelowOneMillisecondIsRefusedBeforeAnythingIsDrawnOrArmed) {
+    const std::string before = ask("winfo", "children", screen->path());
+    for (const int delay : {0, -1, -100}) {
+        SCOPED_TRACE(delay);
+        EXPECT_THROW(create_loader(*screen, "Ring", 100, 100, nullptr, delay), tavlo::ValueError);
+        EXPECT_THROW(tavlo::app_loader::RingLoader(*screen, delay), tavlo::ValueError);
+        EXPECT_EQ(ask("winfo", "children", screen->path()), before) << "no canvas is left";
+
+        auto l = make("Ring");
+        l->delay = delay;  // the public field, set by the application
+        EXPECT_THROW(l->start(), tavlo::ValueError);
+        EXPECT_THROW(l->update_spinner(), tavlo::ValueError);
+        EXPECT_TRUE(items(*l).empty());
+        EXPECT_FALSE(l->after_id);
+        EXPECT_EQ(l->angle, 0);
+        EXPECT_EQ(manager(l->path()), "");
+        EXPECT_TRUE(pending_timers().empty());
+    }
+    auto l = create_loader(*screen, "Ring", 100, 100, nullptr, 1);  // one millisecond is the least
+    l->update_spinner();
+    EXPECT_TRUE(l->after_id);
+    l->stop();
+}
+
 TEST_F(LoaderStyles, StartWithoutAPositionOrSizeFailsBeforeTheFirstFrame) {
     for (const char* missing : {"pos_x", "pos_y", "width", "height"}) {
         SCOPED_TRACE(missing);

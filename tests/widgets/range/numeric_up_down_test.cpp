@@ -142,6 +142,15 @@ TEST_F(NumericUpDown, ARefusedOptionChangesNothing) {
     EXPECT_EQ(s->properties, before);
 }
 
+TEST_F(NumericUpDown, AnAbsentValueLeavesTheVariableAsItWas) {
+    auto s = spinner();
+    s->display_spinner(0, 10, 2, "middleright", "right", 4, ",");
+    s->display_spinner(0, 20, 1, "left", "right", nullptr, ",");
+    EXPECT_EQ(shown(*s), "4");
+    EXPECT_EQ(s->get_property("value"), 4);
+    EXPECT_EQ(option(*s, "-to"), 20) << "the other options still apply";
+}
+
 TEST_F(NumericUpDown, ValueIsTheVariableWhateverChangedIt) {
     auto s = spinner();
     s->display_spinner(0, 10, 2, "middleright", "right", 4, ",");

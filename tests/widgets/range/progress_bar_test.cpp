@@ -34,6 +34,23 @@ TEST_F(ProgressBar, DrawsInAStyleNamedFromItsId) {
     EXPECT_EQ(progress_bar(a)->style(), "ProgressBara b.TProgressbar");
 }
 
+TEST_F(ProgressBar, AColourTkCannotReadIsRefusedBeforeTheStyleOrTheBarExists) {
+    const std::string before = ask("winfo", "children", screen->path());
+    for (const char* which : {"back", "fore"}) {
+        for (const Value& bad : {Value("[exit 3]"), Value("no-such-colour"), Value("")}) {
+            SCOPED_TRACE(std::string(which) + " " + bad.dump());
+            ProgressBarArgs a;
+            a.id = "bad";
+            (std::string(which) == "back" ? a.back_color : a.fore_color) = bad;
+            EXPECT_THROW(progress_bar(a), tavlo::ToolkitError);
+            EXPECT_EQ(style_option("ProgressBarbad.TProgressbar", "-troughcolor"), "");
+            EXPECT_EQ(style_option("ProgressBarbad.TProgressbar", "-background"), "");
+            EXPECT_EQ(ask("winfo", "children", screen->path()), before);
+        }
+    }
+    EXPECT_TRUE(background_errors.empty());
+}
+
 TEST_F(ProgressBar, TakesExactlyItsOptionsAndIsPlaced) {
     ProgressBarArgs a;
     a.value = 150;

@@ -168,6 +168,39 @@ TEST_F(TrackBar, ANonNumberIsRefusedBeforeAnythingChanges) {
     EXPECT_NEAR(t->value.get<double>(), 50.0, 1e-9) << "later steps still work";
 }
 
+TEST_F(TrackBar, NaNAndInfinitiesAreRefusedAtEveryEntryBeforeAnythingChanges) {
+    auto t = track_bar();
+    t->set(40);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    for (const double bad : {nan, inf, -inf}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(t->set(bad), tavlo::ValueError);
+        EXPECT_THROW(t->set_property("value", bad), tavlo::ValueError);
+        EXPECT_THROW(t->update_progress(bad), tavlo::ValueError);
+        EXPECT_THROW(t->move_thumb(bad), tavlo::ValueError);
+        EXPECT_EQ(t->value, Value(40.0));
+        EXPECT_EQ(t->get_property("value"), Value(40.0));
+        EXPECT_NEAR(centre(*t), 82, 1e-9);
+    }
+    // A step that is not finite is refused too, and keeps the value.
+    t->step = nan;
+    EXPECT_THROW(t->step_progress(), tavlo::ValueError);
+    EXPECT_EQ(t->value, Value(40.0));
+    EXPECT_NEAR(centre(*t), 82, 1e-9);
+}
+
+TEST_F(TrackBar, ABoundOrStepThatIsNotFiniteIsRefusedBeforeTheCanvasExists) {
+    for (const char* which : {"minimum", "maximum", "step"}) {
+        SCOPED_TRACE(which);
+        TrackBarArgs a;
+        (std::string(which) == "minimum" ? a.minimum : std::string(which) == "maximum" ? a.maximum : a.step) =
+            std::nan("");
+        auto& frame = new_frame();
+        EXPECT_THROW(track_bar(a, &frame), tavlo::ValueError);
+        EXPECT_EQ(ask("winfo", "children", frame.path()), "");
+    }
+}
+
 TEST_F(TrackBar, FixedNamesWriteTheFieldsAndReadThemBack) {
     auto t = track_bar();
     screen->update();

@@ -26,6 +26,11 @@ const Value& checked_size(Session& s, const Value& size, std::string_view what);
 // As checked_size, for sizes the library computed.
 int checked_size(int size, std::string_view what);
 
+// `colour` unchanged, once Tk can read it as a colour (`winfo rgb`); otherwise Tk's refusal
+// as a ToolkitError. For colours Tk would only read later, at a redraw (ttk styles), or
+// that must be settled before anything changes.
+const Value& checked_colour(Session& s, const Value& colour);
+
 // Tk options by name without "-" ("x", "relwidth", "width", ...), in the order given.
 using Options = std::vector<std::pair<std::string, Value>>;
 
@@ -60,7 +65,9 @@ std::vector<PropertyRules::Rule> frame_option_rules(Session& s, const std::strin
 // leaks and two widgets never share a font by accident. Tk refuses a fractional size.
 Obj font_description(const Value& family, const Value& size, bool bold, bool italic);
 // The size the display steps of text widgets use: six below the size asked for, whole
-// numbers staying whole, no lower bound. Anything but a number is a TypeError.
+// numbers staying whole. Anything but a number is a TypeError; a number whose result
+// would not fit the int Tk takes (NaN and infinities included) is a ValueError. A
+// fraction is left for Tk to refuse.
 Value display_font_size(const Value& size);
 
 // The size option of a window or canvas in whole pixels, as Tk reads the distance.

@@ -16,7 +16,8 @@
 // display_radiobutton has placed it (or gridded it at rowCol, column then row).
 // Properties are nested paths: "bg_color", "fg_color", "text", "text_font",
 // "text_font_align" and "checked" act on the Tk button only and are never recorded;
-// "value" reads the group variable; every other name is recorded and refused.
+// "value" reads the group variable (a whole number when this button's id is one, a text
+// otherwise); every other name is recorded and refused.
 // set_zindex() restacks the button among its container's children. path() is the button.
 //
 // Its Tk window is destroyed with the object: keep the object while the widget is shown.

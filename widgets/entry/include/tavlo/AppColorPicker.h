@@ -33,13 +33,15 @@ public:
     // Places the swatch with exactly these options, then restacks it.
     void place(const tk::Options& options);
     // Keeps each position or size given (absent keeps the earlier one) and places the
-    // swatch by all four; one never given is a MissingAttributeError, nothing placed.
+    // swatch by all four; one never given is a MissingAttributeError, nothing placed. A
+    // size X cannot carry is a ValueError before anything is kept.
     void display_color_picker(const Value& pos_x = nullptr, const Value& pos_y = nullptr,
                               const Value& width = nullptr, const Value& height = nullptr);
     // The container's background; the swatch keeps its own.
     void set_parent_color(const Value& color);
     // The chooser titled "Choose color"; a chosen colour is printed, kept in `back_color`
-    // and shown. Cancelling changes nothing.
+    // and shown. Cancelling changes nothing; an answer Tk cannot read as a colour is a
+    // ToolkitError and changes nothing either.
     void trigger_color_picker();
     // The chooser over the swatch; a chosen colour is printed and the container takes the
     // keyboard focus.

@@ -45,8 +45,9 @@ public:
 
     // Places the box, then makes a new entry in the inner frame showing `text` in `color`
     // with a font of `font_family` at `font_size` - 6, and records "textFont", "text" and
-    // "foreColor". A font or colour Tk refuses, or a `coords` that is not a pair, fails
-    // before anything is recorded. `anchor` is not used; `text_align` is recorded only.
+    // "foreColor". A font size, font or colour Tk refuses, or a `coords` that is not a pair,
+    // fails before the box is placed or anything is recorded. `anchor` is not used;
+    // `text_align` is recorded only.
     void display_textbox(const Value& text, const Value& coords, const Value& font_family, const Value& font_size,
                          const Value& color, const Value& is_bold, const Value& is_italic,
                          const Value& anchor = "center", const Value& text_align = "MiddleCenter");

@@ -31,7 +31,8 @@ namespace app_loader {
 class BaseLoader : public tk::OwnedWindow {
 public:
     // The canvas is created in `frame` with `options` ("width", "height", ...); nothing is
-    // drawn, armed or placed.
+    // drawn, armed or placed. A delay below 1 ms is a ValueError before the canvas exists;
+    // update_spinner and start refuse one set in the field later, before anything changes.
     explicit BaseLoader(const tk::Window& frame, int delay = 100, const tk::Options& options = {});
     BaseLoader(const BaseLoader&) = delete;
     BaseLoader& operator=(const BaseLoader&) = delete;
@@ -45,6 +46,7 @@ public:
     // Draws the first frame unless one is pending, then places the canvas from the fields
     // below (by grid cell when rowCol is set). Placement by position needs all four of
     // pos_x, pos_y, width and height: a missing one is a ValueError before any drawing.
+    // Gridded, the canvas's own size must be one X can carry (tk::checked_size).
     void start();
     // Cancels the pending frame and clears the canvas; the angle stays.
     void stop();

@@ -33,8 +33,9 @@ public:
     // The range, the step and the justification: every "top", then every "bottom", then
     // every "middle" is taken out of `text_align` ("middleright" justifies to the right).
     // All options go to Tk in one call, so one it refuses ("TopLeft") changes none of
-    // them and nothing is recorded. `value` is shown; `up_down_align` and `separator`
-    // have no effect. A `text_align` that is not text is a MissingAttributeError.
+    // them and nothing is recorded. `value` is shown (absent keeps the number shown);
+    // `up_down_align` and `separator` have no effect. A `text_align` that is not text is a
+    // MissingAttributeError.
     void display_spinner(const Value& min, const Value& max, const Value& increment, const Value& text_align,
                          const Value& up_down_align, const Value& value, const Value& separator);
     // Restacks the holder frame among the container's children by `zIndex`

@@ -26,7 +26,8 @@ namespace tavlo {
 
 class AppProgressBar : public tk::OwnedWindow, public NestedPropertyMap {
 public:
-    // `type` is not kept; `text_font` is kept as a field only.
+    // `type` is not kept; `text_font` is kept as a field only. A colour Tk cannot read is a
+    // ToolkitError before the style or the bar exists.
     AppProgressBar(const tk::Window& frame, const Value& id, const Value& back_color, const Value& fore_color,
                    const Value& text_font, const Value& value, const Value& minimum, const Value& maximum,
                    const Value& width, const Value& height, const Value& type, const Value& pos_x,

@@ -27,7 +27,8 @@ namespace tavlo {
 
 class AppTrackBar : public tk::OwnedWindow, public NestedPropertyMap {
 public:
-    // `text_font` is not used; `type` is kept as the field read back by "type".
+    // `text_font` is not used; `type` is kept as the field read back by "type". A minimum,
+    // maximum or step that is NaN or an infinity is a ValueError before the canvas exists.
     AppTrackBar(const tk::Window& frame, const Value& id, const Value& back_color, const Value& fore_color,
                 const Value& text_font, const Value& width, const Value& height, const Value& type,
                 const Value& pos_x, const Value& pos_y, const Value& minimum, const Value& maximum,
@@ -40,9 +41,10 @@ public:
     void click(const tk::Event& event);
     void drag(const tk::Event& event);
     // Moves the thumb's centre to x, held within the track, and derives `value` from it
-    // (the minimum when the track has no length).
+    // (the minimum when the track has no length). NaN or an infinity is a ValueError.
     void move_thumb(double x);
-    // Moves the thumb to a number; anything else is a TypeError and changes nothing.
+    // Moves the thumb to a number; anything else is a TypeError, NaN or an infinity a
+    // ValueError, and neither changes anything.
     void set(const Value& value);
     void update_progress(const Value& value);
     void step_progress();
