@@ -34,8 +34,10 @@ libvlc_instance_t* instance() {
     std::lock_guard lock(mutex);
     if (!made) {
         // libVLC draws through its own X connection (xcb): Tk's Xlib one stays Tk's alone.
-        // No title over the picture: the application shows its own.
-        const char* const args[] = {"--no-xlib", "--quiet", "--no-video-title-show"};
+        // No title over the picture: the application shows its own. No screensaver
+        // inhibition: its D-Bus module can block for good where no session bus answers,
+        // and stopping the player then waits on it forever.
+        const char* const args[] = {"--no-xlib", "--quiet", "--no-video-title-show", "--no-disable-screensaver"};
         made = libvlc_new(static_cast<int>(std::size(args)), args);
         if (!made) throw PlayerError("libVLC could not start: " + vlc_message());
     }
