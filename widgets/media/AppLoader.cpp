@@ -37,6 +37,7 @@ BaseLoader::BaseLoader(const tk::Window& frame, int delay, const tk::Options& op
         if (after_id) session_->call("after", "cancel", *after_id);
         after_id.reset();
     });
+    own();
 }
 
 BaseLoader::~BaseLoader() {
@@ -125,6 +126,7 @@ AppLoader::AppLoader(const tk::Window& frame, const Value& /*id*/, const Value& 
                      const Value& height, const Value& loader_type, const Value& zIndex, const Value& rowCol)
     : frame(frame) {
     loader = app_loader::create_loader(frame, loader_type, width, height, rowCol);
+    loader->disown();
     loader->pos_x = pos_x;
     loader->pos_y = pos_y;
     loader->width = width;
@@ -145,6 +147,7 @@ AppLoader::AppLoader(const tk::Window& frame, const Value& /*id*/, const Value& 
     setup.fixed.emplace_back("zIndex", [this](const Value& v) { this->zIndex = v; }, Fixed::passed_on);
     setup.answers.push_back({"zIndex", [this] { return this->zIndex; }});
     configure(std::move(setup));
+    loader->own();
 }
 
 void AppLoader::place(const tk::Options& options) {

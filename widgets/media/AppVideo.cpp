@@ -1,5 +1,6 @@
 #include "tavlo/AppVideo.h"
 
+#include "tavlo/errors.h"
 #include "tavlo/tk/geometry.h"
 #include "tavlo/zorder.h"
 
@@ -24,7 +25,20 @@ AppVideo::AppVideo(const tk::Window& frame, const Value& id, const Value& width,
     on_destroy_ = tk::Binding(frame.session_ptr(), video_frame.path(), "<Destroy>", [this](const tk::Event&) { destroy(); });
 }
 
-AppVideo::~AppVideo() = default;  // each player stops and releases itself
+// Its own windows go with it, the frame excepted (the container's child, as destroy()
+// leaves it): every player, stopped and released, then the two buttons, whose commands go
+// with the object.
+AppVideo::~AppVideo() {
+    players_.clear();
+    tk::Session& s = frame.session();
+    if (s.closed() || !s.on_tk_thread()) return;
+    for (const tk::Window* button : {&play_button, &pause_button}) {
+        try {
+            if (s.call("winfo", "exists", button->path()).to_bool(s.interp())) s.call("destroy", button->path());
+        } catch (const Error&) {
+        }
+    }
+}
 
 void AppVideo::load() {
     if (destroyed_) return;
