@@ -199,7 +199,8 @@ void Session::mainloop() {
     const auto self = shared_from_this();
     set_loop_running(true);
     quit_ = false;
-    while (!quit_ && !closed_ && Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(0);
+    // This session's own root window: another Screen's keeps the process's count up.
+    while (!quit_ && !closed_ && Tk_MainWindow(interp_)) Tcl_DoOneEvent(0);
     set_loop_running(false);
     cancel_pending();
     if (closed_) {
