@@ -176,7 +176,6 @@ void Session::close() {
     cancel_pending();
     Tcl_Interp* interp = std::exchange(interp_, nullptr);
     auto x_errors = static_cast<Tk_ErrorHandler>(std::exchange(x_errors_, nullptr));
-    lingering_.clear();
     if (!interp) return;
     if (on_tk_thread()) {
         retire(interp, x_errors);

@@ -122,9 +122,10 @@ public:
     // the ToolkitError every call gives (the session ended, or another thread).
     void check_call() const;
 
-    // Deletes the interpreter and its windows; callers waiting in run_on_tk_thread get a
-    // ToolkitError. On another thread than the session's, the deletion is handed to that
-    // thread (Tcl refuses it anywhere else). Idempotent; the destructor closes too.
+    // Deletes the interpreter and its windows, once the outermost Tcl call running on it
+    // has returned; callers waiting in run_on_tk_thread get a ToolkitError. On another
+    // thread than the session's, the deletion is handed to that thread (Tcl refuses it
+    // anywhere else). Idempotent; the destructor closes too.
     void close();
     bool closed() const { return closed_.load(); }
 
