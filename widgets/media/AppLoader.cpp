@@ -41,12 +41,7 @@ BaseLoader::BaseLoader(const tk::Window& frame, int delay, const tk::Options& op
 }
 
 BaseLoader::~BaseLoader() {
-    if (after_id) {
-        try {
-            session_->call("after", "cancel", *after_id);
-        } catch (const Error&) {
-        }
-    }
+    if (after_id) session_->post([s = session_.get(), id = *after_id] { s->call("after", "cancel", id); });
 }
 
 void BaseLoader::draw_loader() { throw NotImplementedError(""); }

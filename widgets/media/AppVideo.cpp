@@ -1,8 +1,9 @@
 #include "tavlo/AppVideo.h"
 
-#include "tavlo/errors.h"
 #include "tavlo/tk/geometry.h"
 #include "tavlo/zorder.h"
+
+#include <array>
 
 namespace tavlo {
 
@@ -30,14 +31,11 @@ AppVideo::AppVideo(const tk::Window& frame, const Value& id, const Value& width,
 // with the object.
 AppVideo::~AppVideo() {
     players_.clear();
-    tk::Session& s = frame.session();
-    if (s.closed() || !s.on_tk_thread()) return;
-    for (const tk::Window* button : {&play_button, &pause_button}) {
-        try {
-            if (s.call("winfo", "exists", button->path()).to_bool(s.interp())) s.call("destroy", button->path());
-        } catch (const Error&) {
-        }
-    }
+    tk::Session* s = &frame.session();
+    s->post([s, buttons = std::array{play_button.path(), pause_button.path()}] {
+        for (const auto& b : buttons)
+            if (s->call("winfo", "exists", b).to_bool(s->interp())) s->call("destroy", b);
+    });
 }
 
 void AppVideo::load() {

@@ -1,8 +1,6 @@
 // Event bindings that sit beside the others on their event and take only themselves out.
 #include "tavlo/tk/session.h"
 
-#include "tavlo/errors.h"
-
 #include <string_view>
 
 namespace tavlo::tk {
@@ -71,14 +69,12 @@ Binding::~Binding() { release(); }
 
 void Binding::release() {
     if (session_ && command_) {
-        try {
-            if (session_->call("winfo", "exists", path_).to_bool(session_->interp())) {
-                const std::string bound = session_->call("bind", path_, sequence_).str();
-                const std::string kept = without_line(bound, script_);
-                if (kept != bound) session_->call("bind", path_, sequence_, kept);
-            }
-        } catch (const Error&) {
-        }
+        session_->post([s = session_.get(), path = path_, sequence = sequence_, script = script_] {
+            if (!s->call("winfo", "exists", path).to_bool(s->interp())) return;
+            const std::string bound = s->call("bind", path, sequence).str();
+            const std::string kept = without_line(bound, script);
+            if (kept != bound) s->call("bind", path, sequence, kept);
+        });
     }
     command_ = Command();
 }

@@ -77,10 +77,14 @@ Command::~Command() { release(); }
 
 void Command::release() {
     if (slot_) slot_->disarm();
-    // A closed session's interpreter takes its commands with it; another thread cannot
-    // reach Tcl, so there the command stays, disarmed.
-    if (token_ && session_ && !session_->closed() && session_->on_tk_thread())
-        Tcl_DeleteCommandFromToken(session_->interp(), token_);
+    // A closed session's interpreter takes its commands with it; from another thread the
+    // command, disarmed, is deleted by name when the Tk thread gets to it.
+    if (token_ && session_ && !session_->closed()) {
+        if (session_->on_tk_thread())
+            Tcl_DeleteCommandFromToken(session_->interp(), token_);
+        else
+            session_->post([s = session_.get(), name = name_] { Tcl_DeleteCommand(s->interp(), name.c_str()); });
+    }
     token_ = nullptr;
     slot_.reset();
 }

@@ -120,6 +120,64 @@ void Session::cancel_pending() {
     }
 }
 
+// ---------------------------------------------------------------- posted releases
+
+namespace {
+// Posted work waits here, beside a weak handle on its session: the event carries only a
+// key, and work whose session is gone or closed is dropped unrun.
+struct Posted {
+    std::weak_ptr<Session> session;
+    std::function<void()> fn;
+};
+std::mutex posted_mutex;
+std::map<std::uint64_t, Posted>& posted() {
+    static std::map<std::uint64_t, Posted> m;
+    return m;
+}
+std::uint64_t last_posted = 0;
+
+int posted_event_proc(Tcl_Event* ev, int /*flags*/) {
+    Posted p;
+    {
+        std::lock_guard lock(posted_mutex);
+        auto it = posted().find(reinterpret_cast<CallEvent*>(ev)->key);
+        if (it == posted().end()) return 1;
+        p = std::move(it->second);
+        posted().erase(it);
+    }
+    const auto session = p.session.lock();
+    if (!session || session->closed()) return 1;
+    try {
+        p.fn();
+    } catch (const Error&) {
+    }
+    return 1;
+}
+}  // namespace
+
+void Session::post(std::function<void()> fn) {
+    if (closed_) return;
+    if (on_tk_thread()) {
+        try {
+            fn();
+        } catch (const Error&) {
+        }
+        return;
+    }
+    std::uint64_t key = 0;
+    {
+        std::lock_guard lock(posted_mutex);
+        key = ++last_posted;
+        posted().emplace(key, Posted{weak_from_this(), std::move(fn)});
+    }
+    auto* ev = static_cast<CallEvent*>(static_cast<void*>(ckalloc(sizeof(CallEvent))));
+    ev->header.proc = posted_event_proc;
+    ev->header.nextPtr = nullptr;
+    ev->key = key;
+    Tcl_ThreadQueueEvent(thread_, &ev->header, TCL_QUEUE_TAIL);
+    Tcl_ThreadAlert(thread_);
+}
+
 void Session::set_loop_running(bool running) {
     std::lock_guard lock(calls_mutex);
     loop_running_ = running;

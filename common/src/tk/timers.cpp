@@ -1,8 +1,6 @@
 // `after` timers owned by C++.
 #include "tavlo/tk/session.h"
 
-#include "tavlo/errors.h"
-
 namespace tavlo::tk {
 
 Timer::Timer(std::shared_ptr<Session> session, int ms, std::function<void()> fn)
@@ -29,12 +27,8 @@ Timer& Timer::operator=(Timer&& o) noexcept {
 Timer::~Timer() { cancel(); }
 
 void Timer::cancel() {
-    if (session_ && !id_.empty()) {
-        try {
-            session_->call("after", "cancel", id_);
-        } catch (const Error&) {
-        }
-    }
+    if (session_ && !id_.empty())
+        session_->post([s = session_.get(), id = id_] { s->call("after", "cancel", id); });
     id_.clear();
     command_ = Command();
 }

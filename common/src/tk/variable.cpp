@@ -56,8 +56,11 @@ long long Variable::get_int() const { return get().to_int(shared_->session->inte
 // ---------------------------------------------------------------- the session's side
 
 void Session::unset_variable(const std::string& name) {
-    // Gone with the interpreter; another thread cannot reach Tcl (the interpreter keeps it).
-    if (closed_ || !on_tk_thread()) return;
+    if (closed_) return;  // gone with the interpreter
+    if (!on_tk_thread()) {
+        post([this, name] { unset_variable(name); });
+        return;
+    }
     Tcl_UnsetVar2(interp_, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
     // An entry or spin box still bound to it makes it again at once: its window must go
     // first, and the next window destroyed takes it.

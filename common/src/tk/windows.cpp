@@ -2,20 +2,17 @@
 // variables they showed.
 #include "tavlo/tk/session.h"
 
-#include "tavlo/errors.h"
-
 namespace tavlo::tk {
 
 OwnedWindow::~OwnedWindow() {
     // Not owned: a construction that failed leaves what its steps made. A closed session
-    // took its windows with it; another thread cannot reach Tk.
-    if (!owned_ || !session_ || session_->closed() || !session_->on_tk_thread()) return;
-    try {
-        if (session_->call("winfo", "exists", path_).to_bool(session_->interp())) session_->call("destroy", path_);
-    } catch (const Error&) {
-    }
-    // The widget's members went first; a variable its window still showed can go now.
-    session_->unset_lingering();
+    // took its windows with it.
+    if (!owned_ || !session_) return;
+    session_->post([s = session_.get(), path = path_] {
+        if (s->call("winfo", "exists", path).to_bool(s->interp())) s->call("destroy", path);
+        // The widget's members went first; a variable its window still showed can go now.
+        s->unset_lingering();
+    });
 }
 
 }  // namespace tavlo::tk

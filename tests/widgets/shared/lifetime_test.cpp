@@ -208,6 +208,18 @@ TEST_P(Lifetime, CallsFromAnotherThreadAreRefusedAndTheReleaseStillCleansUp) {
     expect_nothing_left(k, before, main_windows, {m.stays});
 }
 
+TEST_P(Lifetime, AReleaseOnAnotherThreadIsMadeOnTheTkThreadWhenItsLoopRuns) {
+    const Kind& k = GetParam();
+    const Held before = held();
+    const int main_windows = Tk_GetNumMainWindows();
+    Made m = k.make(*this);
+    const std::string stays = m.stays;
+    std::thread([&] { m.object.reset(); }).join();
+    screen->update();
+    expect_nothing_left(k, before, main_windows, {stays});
+    EXPECT_TRUE(background_errors.empty()) << background_errors.front();
+}
+
 TEST_P(Lifetime, AHundredMadeAndDroppedLeaveNothingBehind) {
     const Kind& k = GetParam();
     const Held before = held();

@@ -12,6 +12,8 @@
 //   on its own thread. mainloop() and the call that was running end in the same error.
 // - Tcl belongs to the session's thread: from another thread every call, and every use of
 //   a variable, is refused with the same ToolkitError; run_on_tk_thread carries work over.
+//   A handle let go of on another thread hands its release to the session's thread, which
+//   makes it when its event loop next runs.
 // - A widget's window is destroyed with the widget once its constructor has finished
 //   (OwnedWindow::own); a construction that fails leaves what its steps made.
 // - A widget's window goes before the variables, photos and callbacks it uses: a Tk
@@ -158,6 +160,10 @@ public:
     // fn's exception. From another thread this needs the event loop to be running:
     // otherwise, or when the loop stops before fn ran, it fails with a ToolkitError.
     void run_on_tk_thread(std::function<void()> fn);
+    // Runs fn on the session's thread without waiting: at once there, else queued for its
+    // event loop. It runs only while the session is open, so it may use the session; a
+    // refusal (a tavlo::Error) is dropped. For releases made away from the Tk thread.
+    void post(std::function<void()> fn);
     bool on_tk_thread() const;
     // Whether thread `waiter` is blocked in run_on_tk_thread on a call to thread `target`:
     // `target` then waiting for `waiter` would never end (the GPIO layer refuses it).
