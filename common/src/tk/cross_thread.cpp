@@ -37,6 +37,16 @@ struct CallEvent {
     std::uint64_t key;
 };
 
+// Queue an event, then alert: an alert alone does not wake every notifier.
+void queue_key(Tcl_ThreadId thread, Tcl_EventProc* proc, std::uint64_t key) {
+    auto* ev = static_cast<CallEvent*>(static_cast<void*>(ckalloc(sizeof(CallEvent))));
+    ev->header.proc = proc;
+    ev->header.nextPtr = nullptr;
+    ev->key = key;
+    Tcl_ThreadQueueEvent(thread, &ev->header, TCL_QUEUE_TAIL);
+    Tcl_ThreadAlert(thread);
+}
+
 int call_event_proc(Tcl_Event* ev, int /*flags*/) {
     std::shared_ptr<Session::Pending> p;
     {
@@ -83,13 +93,7 @@ void Session::run_on_tk_thread(std::function<void()> fn) {
         key = ++last_call;
         calls().emplace(key, p);
     }
-    auto* ev = static_cast<CallEvent*>(static_cast<void*>(ckalloc(sizeof(CallEvent))));
-    ev->header.proc = call_event_proc;
-    ev->header.nextPtr = nullptr;
-    ev->key = key;
-    // Queue an event, then alert: an alert alone does not wake every notifier.
-    Tcl_ThreadQueueEvent(thread, &ev->header, TCL_QUEUE_TAIL);
-    Tcl_ThreadAlert(thread);
+    queue_key(thread, call_event_proc, key);
 
     // From here on the session may be gone: only the call itself is touched.
     std::unique_lock lock(calls_mutex);
@@ -170,12 +174,7 @@ void Session::post(std::function<void()> fn) {
         key = ++last_posted;
         posted().emplace(key, Posted{weak_from_this(), std::move(fn)});
     }
-    auto* ev = static_cast<CallEvent*>(static_cast<void*>(ckalloc(sizeof(CallEvent))));
-    ev->header.proc = posted_event_proc;
-    ev->header.nextPtr = nullptr;
-    ev->key = key;
-    Tcl_ThreadQueueEvent(thread_, &ev->header, TCL_QUEUE_TAIL);
-    Tcl_ThreadAlert(thread_);
+    queue_key(thread_, posted_event_proc, key);
 }
 
 void Session::set_loop_running(bool running) {
