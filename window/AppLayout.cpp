@@ -31,6 +31,7 @@ AppLayout::AppLayout(const tk::Window& root, const Value& layout_type, const Val
             session_->call("place", path_, "-y", v);
         }),
     }}));
+    own();
 }
 
 void AppLayout::display() {

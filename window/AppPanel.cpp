@@ -57,6 +57,7 @@ AppPanel::AppPanel(const tk::Window& frame, const Value& id, const Value& back_c
         plain("row", grid_or_place("-row")),
         other_names(place_again),
     }}));
+    own();
 }
 
 void AppPanel::place_from_attributes() {

@@ -118,6 +118,7 @@ MonthCalendar::MonthCalendar(const tk::Window& parent, std::optional<Value> font
         }
         throw;
     }
+    own();
 }
 
 MonthCalendar::~MonthCalendar() {

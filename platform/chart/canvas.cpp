@@ -10,6 +10,7 @@ Canvas::Canvas(const Figure& figure, const tk::Window& parent)
     session_->call("canvas", path_, "-width", tk::checked_size(figure.width(), "width"), "-height", tk::checked_size(figure.height(), "height"), "-borderwidth", 0,
                    "-highlightthickness", 0);
     item_ = session_->call(path_, "create", "image", 0, 0, "-anchor", "nw").str();
+    own();
 }
 
 bool Canvas::exists() const { return session_->call("winfo", "exists", path_).to_bool(session_->interp()); }

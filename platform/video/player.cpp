@@ -65,6 +65,7 @@ Player::Player(const tk::Window& parent, bool scaled)
         s.call("destroy", path_);
         throw;
     }
+    own();
 }
 
 Player::~Player() { release(); }

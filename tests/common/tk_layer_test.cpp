@@ -256,7 +256,8 @@ TEST_F(TkLayer, TheScreenGoingUnderWaitingCallersGivesEachAnError) {
                 }
             });
     });
-    screen->mainloop();
+    // The loop ends with the session, and says so.
+    EXPECT_THROW(screen->mainloop(), tavlo::ToolkitError);
     for (auto& t : threads) t.join();
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(refused, callers - 1);

@@ -118,6 +118,7 @@ AppButton::AppButton(const tk::Window& frame, const Value& id, const Value& back
     }, background_rules(bg_picture_, properties), image_rules(picture_, properties),
        text_font_rules(*this, btn_text, properties)}));
     zorder_ = zorder::Registration(*session_, path_, [this] { return std::optional<Value>(zIndex); });
+    own();
 }
 
 std::string AppButton::round_rectangle(const Value& x1, const Value& y1, const Value& x2, const Value& y2,

@@ -85,6 +85,7 @@ AppCheckBox::AppCheckBox(const tk::Window& win, const Value& id, const Value& ba
     }, holder::position_rules(*session_, path_, properties),
        holder::rules(*session_, check_frame.path(), path_, properties),
        background_rules(bg_picture_, properties), image_rules(picture_, properties)}));
+    own();
 }
 
 void AppCheckBox::display_checkbox(const Value& text, const Value& coords, const Value& font_family,

@@ -74,6 +74,7 @@ AppRadioButton::AppRadioButton(const tk::Window& frame, const Value& id, const V
     configure(std::move(s));
 
     zorder_ = zorder::Registration(*session_, path_, [this] { return std::optional<Value>(this->zIndex); });
+    own();
 }
 
 std::string AppRadioButton::text_aligner(const Value& text_align) const {

@@ -77,6 +77,7 @@ AppToggle::AppToggle(const tk::Window& frame, const Value& id, const Value& back
     setup.walk = Walk::lenient;
     setup.missing_reads_absent = true;
     configure(std::move(setup));
+    canvas.own();
 }
 
 std::string AppToggle::create_button(const Value& checked, const Value& width, const Value& height,

@@ -46,6 +46,7 @@ AppLabel::AppLabel(const tk::Window& win, const Value& id, const Value& back_col
         }),
         image_record_rule(picture_, properties),
     }, text_font_rules(*this, btn_text, properties)}));
+    own(btn_frame);
 }
 
 void AppLabel::display_text(const Value& text, const Value& coords, const Value& font_family, const Value& font_size,

@@ -53,6 +53,7 @@ AppPictureBox::AppPictureBox(const tk::Window& frame, const Value& id, const Val
                           background_rules(bg_picture_, properties), {image_record_rule(picture_, properties)}}));
     // The holder frame is what stands among the container's children.
     zorder_ = zorder::Registration(*session_, btn_frame.path(), [this] { return std::optional<Value>(this->zIndex); });
+    own(btn_frame);
 }
 
 void AppPictureBox::display_image(const Value& img_name, const Value& width, const Value& height,

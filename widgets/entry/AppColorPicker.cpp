@@ -31,6 +31,7 @@ AppColorPicker::AppColorPicker(const tk::Window& frame, const Value& id, const V
     configure(std::move(s));
 
     zorder_ = zorder::Registration(*session_, path_, [this] { return std::optional<Value>(this->zIndex); });
+    own();
 }
 
 void AppColorPicker::place(const tk::Options& options) {

@@ -37,6 +37,7 @@ AppDateTimePicker::AppDateTimePicker(const tk::Window& frame, const Value& id, c
     } catch (const std::exception&) {
         calendar = std::make_unique<calendar::MonthCalendar>(this->frame, std::nullopt, this->datevalue);
     }
+    calendar->disown();
     // Gridded, the calendar gives the frame its size; placed inside it, it would show nothing.
     const Value column = rowCol.is_null() ? Value(0) : value::at_index(rowCol, 0);
     const Value row = rowCol.is_null() ? Value(0) : value::at_index(rowCol, 1);
@@ -70,6 +71,7 @@ AppDateTimePicker::AppDateTimePicker(const tk::Window& frame, const Value& id, c
     configure(std::move(setup));
 
     print_date();
+    this->frame.own(*calendar);
 }
 
 void AppDateTimePicker::place_at_position() {

@@ -62,6 +62,7 @@ AppListBox::AppListBox(const tk::Window& frame, const Value& id, const Value& wi
     tk::place_or_grid(*session_, path_, attribute("pos_x"), attribute("pos_y"), attribute("width"),
                       attribute("height"), attribute("rowCol"));
     zorder_ = zorder::Registration(*session_, path_, [this] { return stored("zIndex"); });
+    own();
 }
 
 void AppListBox::set_property(const std::string& property_name, const Value& value) {

@@ -85,6 +85,7 @@ AppTextBox::AppTextBox(const tk::Window& frame, const Value& id, const Value& ba
         font_rule(properties, [this](const tk::Obj& font) { session_->call(entry_path(), "configure", "-font", font); }),
     }, holder::position_rules(*session_, path_, properties)}));
     zorder_ = zorder::Registration(*session_, path_, [this] { return std::optional<Value>(this->zIndex); });
+    own();
 }
 
 void AppTextBox::display_textbox(const Value& text, const Value& coords, const Value& font_family,

@@ -175,8 +175,10 @@ AppChart::AppChart(const tk::Window& frame, const Value& id, const Value& back_c
     fig = std::make_unique<chart::Figure>(pixels(width, "width") / 100, pixels(height, "height") / 100, 100);
     ax = &fig->axes();
     canvas = std::make_unique<chart::Canvas>(*fig, frame);
+    canvas->disown();
     tk::place_or_grid(frame.session(), canvas->path(), pos_x, pos_y, width, height, rowCol);
     display_chart();
+    canvas->own();
 }
 
 void AppChart::display_chart() {

@@ -49,15 +49,11 @@ BaseLoader::BaseLoader(const tk::Window& frame, int delay, const tk::Options& op
         if (after_id) session_->call("after", "cancel", *after_id);
         after_id.reset();
     });
+    own();
 }
 
 BaseLoader::~BaseLoader() {
-    if (after_id) {
-        try {
-            session_->call("after", "cancel", *after_id);
-        } catch (const Error&) {
-        }
-    }
+    if (after_id) session_->post([s = session_.get(), id = *after_id] { s->call("after", "cancel", id); });
 }
 
 void BaseLoader::draw_loader() { throw NotImplementedError(""); }
@@ -144,6 +140,7 @@ AppLoader::AppLoader(const tk::Window& frame, const Value& /*id*/, const Value& 
     : frame(frame) {
     value::check_depths(pos_x, pos_y, width, height, loader_type, zIndex, rowCol);
     loader = app_loader::create_loader(frame, loader_type, width, height, rowCol);
+    loader->disown();
     loader->pos_x = pos_x;
     loader->pos_y = pos_y;
     loader->width = width;
@@ -164,6 +161,7 @@ AppLoader::AppLoader(const tk::Window& frame, const Value& /*id*/, const Value& 
     setup.fixed.emplace_back("zIndex", [this](const Value& v) { this->zIndex = v; }, Fixed::passed_on);
     setup.answers.push_back({"zIndex", [this] { return this->zIndex; }});
     configure(std::move(setup));
+    loader->own();
 }
 
 void AppLoader::place(const tk::Options& options) {

@@ -3,6 +3,8 @@
 #include "tavlo/tk/geometry.h"
 #include "tavlo/zorder.h"
 
+#include <array>
+
 namespace tavlo {
 
 AppVideo::AppVideo(const tk::Window& frame, const Value& id, const Value& width, const Value& height,
@@ -24,7 +26,17 @@ AppVideo::AppVideo(const tk::Window& frame, const Value& id, const Value& width,
     on_destroy_ = tk::Binding(frame.session_ptr(), video_frame.path(), "<Destroy>", [this](const tk::Event&) { destroy(); });
 }
 
-AppVideo::~AppVideo() = default;  // each player stops and releases itself
+// Its own windows go with it, the frame excepted (the container's child, as destroy()
+// leaves it): every player, stopped and released, then the two buttons, whose commands go
+// with the object.
+AppVideo::~AppVideo() {
+    players_.clear();
+    tk::Session* s = &frame.session();
+    s->post([s, buttons = std::array{play_button.path(), pause_button.path()}] {
+        for (const auto& b : buttons)
+            if (s->call("winfo", "exists", b).to_bool(s->interp())) s->call("destroy", b);
+    });
+}
 
 void AppVideo::load() {
     if (destroyed_) return;

@@ -64,6 +64,7 @@ AppNumericUpDown::AppNumericUpDown(const tk::Window& win, const Value& id, const
 
     // Until "zIndex" is set the holder frame counts as a sibling without a number.
     zorder_ = zorder::Registration(*session_, spin_frame.path(), [this] { return zIndex; });
+    own(spin_frame);
 }
 
 void AppNumericUpDown::display_spinner(const Value& min, const Value& max, const Value& increment,

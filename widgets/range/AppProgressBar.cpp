@@ -70,6 +70,7 @@ AppProgressBar::AppProgressBar(const tk::Window& frame, const Value& id, const V
     configure(std::move(s));
 
     zorder_ = zorder::Registration(*session_, path_, [this] { return std::optional<Value>(this->zIndex); });
+    own();
 }
 
 void AppProgressBar::update_progress(const Value& v) {

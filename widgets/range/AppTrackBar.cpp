@@ -98,6 +98,7 @@ AppTrackBar::AppTrackBar(const tk::Window& frame, const Value& id, const Value& 
     configure(std::move(s));
 
     zorder_ = zorder::Registration(*session_, path_, [this] { return std::optional<Value>(this->zIndex); });
+    own();
 }
 
 double AppTrackBar::middle() const { return value::as_double(height) / 2; }

@@ -17,11 +17,7 @@ struct PhotoImage {
     PhotoImage(const PhotoImage&) = delete;
     PhotoImage& operator=(const PhotoImage&) = delete;
     ~PhotoImage() {
-        if (name.empty()) return;
-        try {
-            session->call("image", "delete", name);
-        } catch (const Error&) {
-        }
+        if (!name.empty()) session->post([s = session.get(), n = name] { s->call("image", "delete", n); });
     }
 };
 

@@ -260,3 +260,23 @@ TEST_F(RadioButton, AColourThatCannotBeConvertedMakesNoButton) {
 }
 
 }  // namespace
+
+TEST_F(RadioButton, EachButtonKeepsTheGroupVariableTheApplicationLetGoOf) {
+    auto& small = radio({.id = "S", .checked = true});
+    auto& large = radio({.id = "L", .pos_y = 70});
+    const std::string name = group->name();
+    group.reset();
+    EXPECT_EQ(large.get_property("value"), "S");
+    large.set_property("checked", true);
+    EXPECT_EQ(small.get_property("value"), "L");
+    buttons.clear();
+    EXPECT_EQ(ask("info", "exists", name), "0") << "unset with the last handle";
+}
+
+TEST_F(RadioButton, AGroupVariableGivenAsATemporaryLastsAsLongAsItsButton) {
+    AppRadioButton b(*screen, "S", "rgba(255, 0, 0, 1)", "rgba(0, 0, 255, 1)", "Helvetica 12", 90, 24, "radio", 20, 40,
+                     true, tavlo::tk::Variable(screen->session_ptr(), ""), "Small", 1, "Left");
+    EXPECT_EQ(b.get_property("value"), "S");
+    b.set_property("checked", false);
+    EXPECT_EQ(b.get_property("value"), "");
+}

@@ -264,3 +264,18 @@ TEST_F(Toggle, RestacksItsCanvasByTheConstructorsNumber) {
 }
 
 }  // namespace
+
+TEST_F(Toggle, AnApplicationsBindingOnTheCanvasRunsBesideTheFlipAndGoesAlone) {
+    auto t = toggle();
+    screen->update();
+    int released = 0;
+    auto own = std::make_unique<tavlo::tk::Binding>(screen->session_ptr(), t->path(), "<ButtonRelease-1>",
+                                                    [&](const tavlo::tk::Event&) { ++released; });
+    event(*t, "<ButtonRelease-1>");
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(t->state, Value(true));
+    own.reset();
+    event(*t, "<ButtonRelease-1>");
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(t->state, Value(false)) << "the toggle's own binding stays";
+}

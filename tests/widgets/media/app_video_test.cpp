@@ -195,3 +195,18 @@ TEST_F(VideoTest, SetZindexRestacksTheFrameByTheVideosNumber) {
     // The frame keeps no number: a sibling's restack moves it in the first pass only.
     EXPECT_EQ(tavlo::zorder::zindex_of(tk(), v->video_frame.path()), std::nullopt);
 }
+
+TEST_F(VideoTest, DroppingTheVideoTakesItsPlayersAndButtonsAndLeavesTheFrame) {
+    auto v = video("/nonexistent/clip.y4m");
+    v->load();
+    v->load();
+    v->pack();
+    const std::string frame = v->video_frame.path();
+    ASSERT_EQ(children(frame).size(), 4u);
+    v.reset();
+    EXPECT_EQ(manager(frame), "place");
+    EXPECT_TRUE(children(frame).empty());
+    EXPECT_EQ(ask("info", "commands", "::tavlo::cb*"), "");
+    screen->update();
+    EXPECT_TRUE(background_errors.empty());
+}

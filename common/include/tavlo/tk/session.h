@@ -1,7 +1,23 @@
 // One Tcl interpreter with Tk, made by each Screen. Widgets hold the session, so it
 // outlives them. All calls go through Tcl_EvalObjv with one object per word.
-// The Screen closes the session when it goes: the interpreter is deleted on its own
-// thread, and every later call, from any thread, is a ToolkitError.
+//
+// Lifetimes, in one place:
+// - The Screen closes the session when it goes. From that moment every call through the
+//   session, from any thread, is a ToolkitError ("the Tk session has ended"), and the
+//   handles below (commands, timers, bindings, variables, photos, windows) let go of
+//   nothing: the interpreter takes its objects with it.
+// - A session closed while a Tcl call is running on it (a callback dropping the Screen)
+//   keeps its interpreter until the outermost call has returned: running scripts and
+//   nested event loops (dialogs, `vwait`) unwind, and the interpreter is deleted then,
+//   on its own thread. mainloop() and the call that was running end in the same error.
+// - Tcl belongs to the session's thread: from another thread every call, and every use of
+//   a variable, is refused with the same ToolkitError; run_on_tk_thread carries work over.
+//   A handle let go of on another thread hands its release to the session's thread, which
+//   makes it when its event loop next runs.
+// - A widget's window is destroyed with the widget once its constructor has finished
+//   (OwnedWindow::own); a construction that fails leaves what its steps made.
+// - A widget's window goes before the variables, photos and callbacks it uses: a Tk
+//   variable let go while a widget still shows it is unset once that window is gone.
 #pragma once
 
 #include "tavlo/tk/obj.h"
@@ -25,7 +41,10 @@ using Args = std::span<Tcl_Obj* const>;  // the words after the command name
 
 // A C++ callable made into a Tcl command. Exceptions never cross into Tcl's C frames:
 // they become a Tcl error, which Tk reports as a background error when no caller waits.
-// The command is deleted with this object, so it never outlives its owner.
+// The command is deleted with this object, so it never outlives its owner; where Tcl
+// cannot be reached (the session ended, another thread) it is disarmed instead, and a late
+// call does nothing. A callable may drop its own command while it runs: it stays alive
+// until it returns.
 class Command {
 public:
     using Fn = std::function<Obj(Args)>;
@@ -40,14 +59,19 @@ public:
     const std::string& name() const { return name_; }
     explicit operator bool() const { return token_ != nullptr; }
 
+    struct Slot;  // the callable, shared with Tcl's side of the command
+
 private:
     void release();
     std::shared_ptr<Session> session_;
+    std::shared_ptr<Slot> slot_;
     Tcl_Command token_ = nullptr;
     std::string name_;
 };
 
-// A pending `after` timer; cancelled when destroyed.
+// A pending `after` timer; cancelled when destroyed. A timer may be replaced or cancelled
+// from inside its own callback (a callback re-arming itself): the running callback stays
+// alive until it returns, and the new timer is not touched by the old one's end.
 class Timer {
 public:
     Timer() = default;
@@ -63,7 +87,9 @@ private:
     std::string id_;
 };
 
-// An event binding on a window; removed when destroyed (if the window still exists).
+// An event binding on a window. Its script is added beside the scripts already bound to
+// that event (`bind PATH SEQUENCE +SCRIPT`), so a widget's own binding and an
+// application's both run; when it goes, only its own script is taken out again.
 struct Event {
     int x = 0, y = 0;  // pointer position relative to the window; 0 for events without one
     std::string widget;
@@ -80,7 +106,7 @@ public:
 private:
     void release();
     std::shared_ptr<Session> session_;
-    std::string path_, sequence_;
+    std::string path_, sequence_, script_;
     Command command_;
 };
 
@@ -94,10 +120,14 @@ public:
 
     // Null once the session is closed.
     Tcl_Interp* interp() const { return interp_; }
+    // Whether a Tcl call may be made here and now; otherwise throws the session's refusal,
+    // the ToolkitError every call gives (the session ended, or another thread).
+    void check_call() const;
 
-    // Deletes the interpreter and its windows; callers waiting in run_on_tk_thread get a
-    // ToolkitError. On another thread than the session's, the deletion is handed to that
-    // thread (Tcl refuses it anywhere else). Idempotent; the destructor closes too.
+    // Deletes the interpreter and its windows, once the outermost Tcl call running on it
+    // has returned; callers waiting in run_on_tk_thread get a ToolkitError. On another
+    // thread than the session's, the deletion is handed to that thread (Tcl refuses it
+    // anywhere else). Idempotent; the destructor closes too.
     void close();
     bool closed() const { return closed_.load(); }
 
@@ -119,7 +149,9 @@ public:
 
     // Processes pending events and idle work, as Tk's `update` does.
     void update();
-    // Runs the event loop until the root window is destroyed or quit() is called.
+    // Runs the event loop until the root window is destroyed or quit() is called. When the
+    // session is closed while it runs (a callback dropping the Screen) it ends with the
+    // session-ended ToolkitError, once the interpreter is deleted.
     void mainloop();
     void quit();
     bool loop_running() const { return loop_running_.load(); }
@@ -128,6 +160,10 @@ public:
     // fn's exception. From another thread this needs the event loop to be running:
     // otherwise, or when the loop stops before fn ran, it fails with a ToolkitError.
     void run_on_tk_thread(std::function<void()> fn);
+    // Runs fn on the session's thread without waiting: at once there, else queued for its
+    // event loop. It runs only while the session is open, so it may use the session; a
+    // refusal (a tavlo::Error) is dropped. For releases made away from the Tk thread.
+    void post(std::function<void()> fn);
     bool on_tk_thread() const;
     // Whether thread `waiter` is blocked in run_on_tk_thread on a call to thread `target`:
     // `target` then waiting for `waiter` would never end (the GPIO layer refuses it).
@@ -143,8 +179,16 @@ public:
     struct Words;
 
 private:
+    friend class OwnedWindow;
+    friend class Variable;
     Session();
     void cancel_pending();
+    void set_loop_running(bool running);
+    // Tk variables let go of while a widget still showed them (Tk makes them again):
+    // unset once a window has been destroyed.
+    void unset_variable(const std::string& name);
+    void unset_lingering();
+    std::vector<std::string> lingering_;
 
     template <class T>
     Obj word(T&& w) {
@@ -164,7 +208,7 @@ private:
     std::atomic<bool> loop_running_{false};  // changed under the waiting callers' lock
     std::atomic<bool> quit_{false};
     std::atomic<bool> closed_{false};
-    unsigned long counter_ = 0;
+    std::atomic<unsigned long> counter_{0};
 };
 
 // A Tk window known to the library: its session and path name. Parents of widgets are
@@ -183,22 +227,34 @@ protected:
     std::string path_;
 };
 
-// A Tk window the library made, destroyed with this object when it still exists: a
-// widget's base, so that its window goes after the widget's members (its callbacks,
-// photos and variables). An application keeps a widget object for as long as it wants
-// the widget on screen. Neither copyable nor movable: one object, one window.
-// A construction that fails leaves what its steps made up to the failure, in their order:
-// an object going while an exception unwinds past it keeps its window.
+// A Tk window the library made: a widget's base (or a part of a widget). An application
+// keeps a widget object for as long as it wants the widget on screen. Neither copyable nor
+// movable: one object, one window.
+// Ownership is explicit. A constructor's last step is own(): from then on the window is
+// destroyed with the object (on the session's thread, while the session lasts), also when
+// the object goes while an exception unwinds. A construction that fails before it leaves
+// what its steps made up to the failure, in their order.
 class OwnedWindow : public Window {
 public:
     OwnedWindow(std::shared_ptr<Session> session, std::string path)
-        : Window(std::move(session), std::move(path)), unwinding_(std::uncaught_exceptions()) {}
+        : Window(std::move(session), std::move(path)) {}
     OwnedWindow(const OwnedWindow&) = delete;
     OwnedWindow& operator=(const OwnedWindow&) = delete;
     ~OwnedWindow() override;
 
+    // This window, and the windows of the parts given, are now the object's.
+    template <class... Parts>
+    void own(Parts&... parts) {
+        owned_ = true;
+        (parts.own(), ...);
+    }
+    // For a part made whole inside a larger construction: it stays on screen if that
+    // construction fails, until the larger one owns it at its end.
+    void disown() { owned_ = false; }
+    bool owned() const { return owned_; }
+
 private:
-    int unwinding_;  // exceptions in flight when made
+    bool owned_ = false;
 };
 
 }  // namespace tavlo::tk

@@ -27,7 +27,8 @@ public:
     AppVideo(const tk::Window& frame, const Value& id, const Value& width, const Value& height, const Value& type,
              const Value& pos_x, const Value& pos_y, const Value& video_link, const Value& zIndex,
              const Value& rowCol = nullptr);
-    // Every player made here is stopped and released, those that a later load replaced too.
+    // Every player made here is stopped, released and destroyed, those that a later load
+    // replaced too, and so are the Play and Pause buttons; the video frame stays.
     ~AppVideo();
     AppVideo(const AppVideo&) = delete;
     AppVideo& operator=(const AppVideo&) = delete;

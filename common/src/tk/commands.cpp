@@ -1,0 +1,92 @@
+// C++ callables as Tcl commands, behind an exception barrier, deleted or disarmed with
+// their owner.
+#include "tavlo/tk/session.h"
+
+#include "tavlo/errors.h"
+
+#include <mutex>
+
+namespace tavlo::tk {
+
+// Tcl's side holds the slot too: the callable can be taken out of it from any thread, and
+// a call that finds it empty does nothing.
+struct Command::Slot {
+    std::mutex mutex;
+    std::shared_ptr<Fn> fn;
+
+    std::shared_ptr<Fn> get() {
+        std::lock_guard lock(mutex);
+        return fn;
+    }
+    void disarm() {
+        std::shared_ptr<Fn> gone;
+        std::lock_guard lock(mutex);
+        gone.swap(fn);
+    }
+};
+
+namespace {
+
+int command_proc(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    // Keep the callable alive even if it deletes its own command while running.
+    const std::shared_ptr<Command::Fn> fn = (*static_cast<std::shared_ptr<Command::Slot>*>(cd))->get();
+    if (!fn) return TCL_OK;  // its owner is gone
+    try {
+        Obj result = (*fn)(Args(objv + 1, static_cast<std::size_t>(objc - 1)));
+        Tcl_SetObjResult(interp, result.get());
+        return TCL_OK;
+    } catch (const std::exception& e) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(e.what(), -1));
+    } catch (...) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown C++ exception in a callback", -1));
+    }
+    return TCL_ERROR;
+}
+
+void command_delete(ClientData cd) { delete static_cast<std::shared_ptr<Command::Slot>*>(cd); }
+
+}  // namespace
+
+Command::Command(std::shared_ptr<Session> session, Fn fn) : session_(std::move(session)) {
+    session_->check_call();
+    name_ = session_->unique_name("::tavlo::cb");
+    slot_ = std::make_shared<Slot>();
+    slot_->fn = std::make_shared<Fn>(std::move(fn));
+    token_ = Tcl_CreateObjCommand(session_->interp(), name_.c_str(), command_proc,
+                                  new std::shared_ptr<Slot>(slot_), command_delete);
+}
+
+Command::Command(Command&& o) noexcept
+    : session_(std::move(o.session_)), slot_(std::move(o.slot_)), token_(o.token_), name_(std::move(o.name_)) {
+    o.token_ = nullptr;
+}
+
+Command& Command::operator=(Command&& o) noexcept {
+    if (this != &o) {
+        release();
+        session_ = std::move(o.session_);
+        slot_ = std::move(o.slot_);
+        token_ = o.token_;
+        name_ = std::move(o.name_);
+        o.token_ = nullptr;
+    }
+    return *this;
+}
+
+Command::~Command() { release(); }
+
+void Command::release() {
+    if (slot_) slot_->disarm();
+    // A closed session's interpreter takes its commands with it; from another thread the
+    // command, disarmed, is deleted by name when the Tk thread gets to it.
+    if (token_ && session_ && !session_->closed()) {
+        if (session_->on_tk_thread())
+            Tcl_DeleteCommandFromToken(session_->interp(), token_);
+        else
+            session_->post([s = session_.get(), name = name_] { Tcl_DeleteCommand(s->interp(), name.c_str()); });
+    }
+    token_ = nullptr;
+    slot_.reset();
+}
+
+}  // namespace tavlo::tk

@@ -1,0 +1,185 @@
+// The cross-thread table: calls carried from other threads to the session's thread and
+// waited for, and whether the event loop runs to carry them.
+#include "tavlo/tk/session.h"
+
+#include "session_internal.h"
+#include "tavlo/errors.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+namespace tavlo::tk {
+
+struct Session::Pending {
+    const Session* session;
+    std::thread::id caller, target;
+    std::function<void()> fn;
+    std::condition_variable cv;
+    bool started = false, done = false, cancelled = false;
+    std::exception_ptr error;
+};
+
+namespace {
+// Waiting calls live here, not in their session: a caller woken because its session
+// ended must not touch the session again. The queued event carries only the call's key,
+// so an event Tcl drops unrun owns nothing.
+std::mutex calls_mutex;
+std::map<std::uint64_t, std::shared_ptr<Session::Pending>>& calls() {
+    static std::map<std::uint64_t, std::shared_ptr<Session::Pending>> m;
+    return m;
+}
+std::uint64_t last_call = 0;
+
+struct CallEvent {
+    Tcl_Event header;  // must come first: Tcl sees only this part
+    std::uint64_t key;
+};
+
+// Queue an event, then alert: an alert alone does not wake every notifier.
+void queue_key(Tcl_ThreadId thread, Tcl_EventProc* proc, std::uint64_t key) {
+    auto* ev = static_cast<CallEvent*>(static_cast<void*>(ckalloc(sizeof(CallEvent))));
+    ev->header.proc = proc;
+    ev->header.nextPtr = nullptr;
+    ev->key = key;
+    Tcl_ThreadQueueEvent(thread, &ev->header, TCL_QUEUE_TAIL);
+    Tcl_ThreadAlert(thread);
+}
+
+int call_event_proc(Tcl_Event* ev, int /*flags*/) {
+    std::shared_ptr<Session::Pending> p;
+    {
+        std::lock_guard lock(calls_mutex);
+        auto it = calls().find(reinterpret_cast<CallEvent*>(ev)->key);
+        if (it == calls().end() || it->second->cancelled) return 1;
+        p = it->second;
+        p->started = true;
+    }
+    try {
+        p->fn();
+    } catch (...) {
+        p->error = std::current_exception();
+    }
+    {
+        std::lock_guard lock(calls_mutex);
+        p->done = true;
+    }
+    p->cv.notify_all();
+    return 1;
+}
+}  // namespace
+
+bool Session::on_tk_thread() const { return Tcl_GetCurrentThread() == thread_; }
+
+void Session::run_on_tk_thread(std::function<void()> fn) {
+    if (on_tk_thread()) {
+        if (closed_) throw ToolkitError(detail::session_ended);
+        fn();
+        return;
+    }
+    auto p = std::make_shared<Pending>();
+    p->session = this;
+    p->caller = std::this_thread::get_id();
+    p->target = owner_;
+    p->fn = std::move(fn);
+    std::uint64_t key = 0;
+    const Tcl_ThreadId thread = thread_;
+    {
+        std::lock_guard lock(calls_mutex);
+        if (closed_) throw ToolkitError(detail::session_ended);
+        if (!loop_running_)
+            throw ToolkitError("no Tk event loop is running to carry this call to the Tk thread");
+        key = ++last_call;
+        calls().emplace(key, p);
+    }
+    queue_key(thread, call_event_proc, key);
+
+    // From here on the session may be gone: only the call itself is touched.
+    std::unique_lock lock(calls_mutex);
+    p->cv.wait(lock, [&] { return p->done || p->cancelled; });
+    calls().erase(key);
+    const bool cancelled = p->cancelled;
+    // Taken out here so the error is released on this thread, whichever thread lets go of
+    // the call last.
+    std::exception_ptr error = std::move(p->error);
+    lock.unlock();
+    if (cancelled) throw ToolkitError("the Tk event loop stopped before the call could run");
+    if (error) std::rethrow_exception(error);
+}
+
+bool Session::is_waiting_for(std::thread::id waiter, std::thread::id target) {
+    std::lock_guard lock(calls_mutex);
+    for (const auto& [key, p] : calls())
+        if (p->caller == waiter && p->target == target && !p->done && !p->cancelled) return true;
+    return false;
+}
+
+void Session::cancel_pending() {
+    std::lock_guard lock(calls_mutex);
+    for (auto& [key, p] : calls()) {
+        if (p->session != this || p->started) continue;
+        p->cancelled = true;
+        p->cv.notify_all();
+    }
+}
+
+// ---------------------------------------------------------------- posted releases
+
+namespace {
+// Posted work waits here, beside a weak handle on its session: the event carries only a
+// key, and work whose session is gone or closed is dropped unrun.
+struct Posted {
+    std::weak_ptr<Session> session;
+    std::function<void()> fn;
+};
+std::mutex posted_mutex;
+std::map<std::uint64_t, Posted>& posted() {
+    static std::map<std::uint64_t, Posted> m;
+    return m;
+}
+std::uint64_t last_posted = 0;
+
+int posted_event_proc(Tcl_Event* ev, int /*flags*/) {
+    Posted p;
+    {
+        std::lock_guard lock(posted_mutex);
+        auto it = posted().find(reinterpret_cast<CallEvent*>(ev)->key);
+        if (it == posted().end()) return 1;
+        p = std::move(it->second);
+        posted().erase(it);
+    }
+    const auto session = p.session.lock();
+    if (!session || session->closed()) return 1;
+    try {
+        p.fn();
+    } catch (const Error&) {
+    }
+    return 1;
+}
+}  // namespace
+
+void Session::post(std::function<void()> fn) {
+    if (closed_) return;
+    if (on_tk_thread()) {
+        try {
+            fn();
+        } catch (const Error&) {
+        }
+        return;
+    }
+    std::uint64_t key = 0;
+    {
+        std::lock_guard lock(posted_mutex);
+        key = ++last_posted;
+        posted().emplace(key, Posted{weak_from_this(), std::move(fn)});
+    }
+    queue_key(thread_, posted_event_proc, key);
+}
+
+void Session::set_loop_running(bool running) {
+    std::lock_guard lock(calls_mutex);
+    loop_running_ = running;
+}
+
+}  // namespace tavlo::tk

@@ -1,0 +1,19 @@
+// What the session's source files share and nothing else sees.
+#pragma once
+
+#include "tavlo/tk/session.h"
+
+#include <tcl.h>
+
+namespace tavlo::tk::detail {
+
+inline constexpr const char* session_ended = "the Tk session has ended";
+
+// Deletes interpreters whose session closed during a Tcl call, once no call runs on them.
+// Each outermost entry into Tcl on the session's thread calls it when it returns.
+void delete_retired_interps();
+
+// The session's constant words, kept with the interpreter and freed as it is deleted.
+Session::Words* keep_words(Tcl_Interp* interp);
+
+}  // namespace tavlo::tk::detail
