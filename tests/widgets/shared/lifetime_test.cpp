@@ -220,12 +220,20 @@ TEST_P(Lifetime, AReleaseOnAnotherThreadIsMadeOnTheTkThreadWhenItsLoopRuns) {
     EXPECT_TRUE(background_errors.empty()) << background_errors.front();
 }
 
+// What is left behind shows in the native and address-sanitizer runs; under the thread
+// sanitizer a video player takes seconds to make, so fewer are made there.
+#ifdef __SANITIZE_THREAD__
+constexpr int made_and_dropped = 10;
+#else
+constexpr int made_and_dropped = 100;
+#endif
+
 TEST_P(Lifetime, AHundredMadeAndDroppedLeaveNothingBehind) {
     const Kind& k = GetParam();
     const Held before = held();
     const int main_windows = Tk_GetNumMainWindows();
     std::vector<std::string> stays;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < made_and_dropped; ++i)
         stays.push_back(k.make(*this).stays);
     if (!k.is_screen) screen->update();
     expect_nothing_left(k, before, main_windows, stays);
