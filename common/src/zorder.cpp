@@ -6,22 +6,32 @@
 
 namespace tavlo::zorder {
 
+// A getter is called with its entry's lock held, which its release takes: a widget let go
+// of on another thread waits for a sibling's restack reading its number.
+struct Registration::Entry {
+    std::mutex calling;
+    bool released = false;
+    Getter getter;
+};
+
 namespace {
 using Key = std::pair<const tk::Session*, std::string>;
 std::mutex registry_mutex;
-std::map<Key, Getter>& registry() {
-    static std::map<Key, Getter> r;
+std::map<Key, std::shared_ptr<Registration::Entry>>& registry() {
+    static std::map<Key, std::shared_ptr<Registration::Entry>> r;
     return r;
 }
 }  // namespace
 
 Registration::Registration(const tk::Session& session, std::string path, Getter getter)
-    : session_(&session), path_(std::move(path)) {
+    : session_(&session), path_(std::move(path)), entry_(std::make_shared<Entry>()) {
+    entry_->getter = std::move(getter);
     std::lock_guard lock(registry_mutex);
-    registry()[{session_, path_}] = std::move(getter);
+    registry()[{session_, path_}] = entry_;
 }
 
-Registration::Registration(Registration&& o) noexcept : session_(o.session_), path_(std::move(o.path_)) {
+Registration::Registration(Registration&& o) noexcept
+    : session_(o.session_), path_(std::move(o.path_)), entry_(std::move(o.entry_)) {
     o.session_ = nullptr;
 }
 
@@ -30,6 +40,7 @@ Registration& Registration::operator=(Registration&& o) noexcept {
         release();
         session_ = o.session_;
         path_ = std::move(o.path_);
+        entry_ = std::move(o.entry_);
         o.session_ = nullptr;
     }
     return *this;
@@ -39,20 +50,30 @@ Registration::~Registration() { release(); }
 
 void Registration::release() {
     if (!session_) return;
-    std::lock_guard lock(registry_mutex);
-    registry().erase({session_, path_});
+    {
+        std::lock_guard lock(registry_mutex);
+        auto it = registry().find({session_, path_});
+        if (it != registry().end() && it->second == entry_) registry().erase(it);
+    }
+    {
+        std::lock_guard lock(entry_->calling);
+        entry_->released = true;
+    }
     session_ = nullptr;
+    entry_.reset();
 }
 
 std::optional<Value> zindex_of(const tk::Session& session, const std::string& path) {
-    Getter getter;
+    std::shared_ptr<Registration::Entry> entry;
     {
         std::lock_guard lock(registry_mutex);
         auto it = registry().find({&session, path});
         if (it == registry().end()) return std::nullopt;
-        getter = it->second;
+        entry = it->second;
     }
-    return getter();
+    std::lock_guard lock(entry->calling);
+    if (entry->released) return std::nullopt;
+    return entry->getter();
 }
 
 void restack(tk::Session& s, const std::string& path, const Value& own) {

@@ -92,6 +92,17 @@ Date today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+namespace {
+void remove_aliases(tk::Session& s, const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+        try {
+            s.call("interp", "alias", "", name, "");
+        } catch (const Error&) {  // already gone: renamed or deleted by a script
+        }
+    }
+}
+}  // namespace
+
 MonthCalendar::MonthCalendar(const tk::Window& parent, std::optional<Value> font, Value selectmode,
                              std::optional<Value> foreground)
     : tk::OwnedWindow(parent.session_ptr(), parent.session().child_path(parent.path())) {
@@ -121,11 +132,14 @@ MonthCalendar::MonthCalendar(const tk::Window& parent, std::optional<Value> font
     own();
 }
 
+// Its callbacks go first: on another thread, one in progress on the Tk thread is waited
+// for. What Tcl and Tk must let go of (the cells' names, the font) goes on the Tk thread.
 MonthCalendar::~MonthCalendar() {
-    try {
-        remove_cell_commands();
-    } catch (const Error&) {
-    }
+    for (tk::Binding* b : {&on_press_, &on_release_, &on_configure_, &on_motion_, &on_leave_}) *b = tk::Binding();
+    for (tk::Command* c : {&on_prev_, &on_next_, &on_cell_}) *c = tk::Command();
+    session_->post([s = session_.get(), names = std::move(cell_commands_), font = std::move(font_obj_)] {
+        remove_aliases(*s, names);
+    });
 }
 
 // Five windows: the frame, the header's three parts and one canvas holding the weekday row
@@ -443,12 +457,7 @@ void MonthCalendar::add_cell_commands() const {
 
 void MonthCalendar::remove_cell_commands() {
     if (session_->closed()) return;
-    for (const auto& name : cell_commands_) {
-        try {
-            session_->call("interp", "alias", "", name, "");
-        } catch (const Error&) {  // already gone: renamed or deleted by a script
-        }
-    }
+    remove_aliases(*session_, cell_commands_);
     cell_commands_.clear();
 }
 
@@ -507,7 +516,7 @@ std::shared_ptr<void> MonthCalendar::hold_font(const tk::Obj& font) const {
     Tk_Font held = Tk_AllocFontFromObj(interp, Tk_MainWindow(interp), font.get());
     if (!held) throw ToolkitError(Tcl_GetStringResult(interp));
     return std::shared_ptr<void>(held, [session = session_](void* f) {
-        if (!session->closed()) Tk_FreeFont(static_cast<Tk_Font>(f));
+        session->post([f] { Tk_FreeFont(static_cast<Tk_Font>(f)); });
     });
 }
 

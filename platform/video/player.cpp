@@ -68,7 +68,10 @@ Player::Player(const tk::Window& parent, bool scaled)
     own();
 }
 
-Player::~Player() { release(); }
+Player::~Player() {
+    on_destroy_ = tk::Binding();  // a <Destroy> in progress on the Tk thread is waited for
+    release();
+}
 
 void Player::load(const Value& source) {
     if (!source.is_string()) throw TypeError("a video source is a text, not " + value::kind_name(source));

@@ -52,8 +52,17 @@ BaseLoader::BaseLoader(const tk::Window& frame, int delay, const tk::Options& op
     own();
 }
 
-BaseLoader::~BaseLoader() {
+BaseLoader::~BaseLoader() { stop_callbacks(); }
+
+// On another thread, a frame in progress is waited for; after it, after_id names the last
+// frame armed. Its timer is cancelled before the command goes (both on the Tk thread, in
+// this order): a timer firing in between would call a deleted command.
+void BaseLoader::stop_callbacks() {
+    on_destroy_ = tk::Binding();
+    next_frame_.disarm();
     if (after_id) session_->post([s = session_.get(), id = *after_id] { s->call("after", "cancel", id); });
+    after_id.reset();
+    next_frame_ = tk::Command();
 }
 
 void BaseLoader::draw_loader() { throw NotImplementedError(""); }
@@ -93,16 +102,24 @@ void BaseLoader::stop() {
 
 void BaseLoader::place(const tk::Options& options) { tk::place(*session_, path_, options); }
 
+RingLoader::~RingLoader() { stop_callbacks(); }
+
 void RingLoader::draw_loader() { arc(*session_, path_, angle, 180); }
+
+DualRingLoader::~DualRingLoader() { stop_callbacks(); }
 
 void DualRingLoader::draw_loader() {
     arc(*session_, path_, angle, 90);
     arc(*session_, path_, static_cast<std::int64_t>(angle) + 180, 90);
 }
 
+CircleLoader::~CircleLoader() { stop_callbacks(); }
+
 void CircleLoader::draw_loader() { arc(*session_, path_, angle, 359); }
 
 // Three bars centred on the canvas as Tk sizes it now; they do not move with the angle.
+FacebookLoader::~FacebookLoader() { stop_callbacks(); }
+
 void FacebookLoader::draw_loader() {
     constexpr int block_width = 10, space_between_blocks = 5;
     constexpr std::array<int, 3> block_height{30, 20, 30};

@@ -30,6 +30,11 @@ AppVideo::AppVideo(const tk::Window& frame, const Value& id, const Value& width,
 // leaves it): every player, stopped and released, then the two buttons, whose commands go
 // with the object.
 AppVideo::~AppVideo() {
+    // First, so that no click or <Destroy> reaches the players while they go (on another
+    // thread, a callback in progress is waited for).
+    on_destroy_ = tk::Binding();
+    on_play_ = tk::Command();
+    on_pause_ = tk::Command();
     players_.clear();
     tk::Session* s = &frame.session();
     s->post([s, buttons = std::array{play_button.path(), pause_button.path()}] {

@@ -7,13 +7,15 @@
 #include "tavlo/value.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavlo::zorder {
 
 using Getter = std::function<std::optional<Value>()>;  // nullopt: keeps no number
 
-// Registration for as long as the widget lives.
+// Registration for as long as the widget lives. Once its release has returned, on any
+// thread, the getter is not running and is not called again.
 class Registration {
 public:
     Registration() = default;
@@ -22,10 +24,13 @@ public:
     Registration& operator=(Registration&& o) noexcept;
     ~Registration();
 
+    struct Entry;  // the getter, shared with the restacking that calls it
+
 private:
     void release();
     const tk::Session* session_ = nullptr;
     std::string path_;
+    std::shared_ptr<Entry> entry_;
 };
 
 // The number a window keeps, or nullopt for a window without one.

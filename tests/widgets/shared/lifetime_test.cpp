@@ -25,11 +25,16 @@
 #include "tavlo/AppVideo.h"
 #include "tavlo/errors.h"
 #include "tavlo/shared/utils.h"
+#include "tavlo/zorder.h"
+#include "support/clip.h"
 
 #include <tk.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -52,6 +57,10 @@ struct Made {
     std::string window;  // what Tcl destroys in the window case
     std::vector<Operation> operations;
     std::string stays;  // a window the object leaves by design (the video frame)
+    // What makes the object's own callbacks fire, run on the Tk thread every millisecond
+    // while a worker may drop the object: it holds the object only through a weak handle.
+    std::function<void()> stir;
+    std::shared_ptr<void> container;  // made first, dropped first by the worker
 };
 
 class Lifetime;
@@ -59,12 +68,13 @@ struct Kind {
     const char* name;
     std::function<Made(Lifetime&)> make;
     bool is_screen = false;
+    bool slow = false;  // each one takes long to make and start: fewer, longer rounds
 };
 void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
 
 // What the interpreter holds that a widget could leave behind.
 struct Held {
-    std::set<std::string> windows, variables, commands, images;
+    std::set<std::string> windows, variables, commands, images, timers;
     bool operator==(const Held&) const = default;
 };
 
@@ -76,7 +86,8 @@ std::string listed(const std::set<std::string>& names) {
 
 std::ostream& operator<<(std::ostream& os, const Held& h) {
     return os << "windows:" << listed(h.windows) << "; variables:" << listed(h.variables)
-              << "; commands:" << listed(h.commands) << "; images:" << listed(h.images);
+              << "; commands:" << listed(h.commands) << "; images:" << listed(h.images)
+              << "; timers:" << listed(h.timers);
 }
 
 // "" when the call gave nothing or a tavlo::Error; what it gave otherwise.
@@ -127,6 +138,7 @@ protected:
         add(h.variables, tk().call("info", "globals"));
         add(h.commands, tk().call("info", "commands", "::tavlo::*"));
         add(h.images, tk().call("image", "names"));
+        add(h.timers, tk().call("after", "info"));
         return h;
     }
 
@@ -165,6 +177,7 @@ TEST_P(Lifetime, TheScreenGoneFirstLeavesEveryOperationAndTheReleaseHarmless) {
     if (k.is_screen) m.session->close();
     else screen.reset();
     run_each(m, "after the Screen");
+    m.container.reset();
     m.object.reset();
 }
 
@@ -175,6 +188,7 @@ TEST_P(Lifetime, AWindowDestroyedByTclLeavesEveryOperationAndTheReleaseHarmless)
     Made m = k.make(*this);
     m.session->call("destroy", m.window);
     run_each(m, "after destroy");
+    m.container.reset();
     m.object.reset();
     if (!k.is_screen) screen->update();
     expect_nothing_left(k, before, main_windows);
@@ -204,6 +218,7 @@ TEST_P(Lifetime, CallsFromAnotherThreadAreRefusedAndTheReleaseStillCleansUp) {
     const int main_windows = Tk_GetNumMainWindows();
     Made m = k.make(*this);
     std::thread([&] { run_each(m, "from another thread"); }).join();
+    m.container.reset();
     m.object.reset();
     expect_nothing_left(k, before, main_windows, {m.stays});
 }
@@ -214,9 +229,62 @@ TEST_P(Lifetime, AReleaseOnAnotherThreadIsMadeOnTheTkThreadWhenItsLoopRuns) {
     const int main_windows = Tk_GetNumMainWindows();
     Made m = k.make(*this);
     const std::string stays = m.stays;
-    std::thread([&] { m.object.reset(); }).join();
+    std::thread([&] {
+        m.container.reset();
+        m.object.reset();
+    }).join();
     screen->update();
     expect_nothing_left(k, before, main_windows, {stays});
+    EXPECT_TRUE(background_errors.empty()) << background_errors.front();
+}
+
+// Made on the Tk thread, dropped on a worker at a random moment while the event loop runs
+// and the object's own callbacks fire (frames, pointer events, redraws, a playing clip),
+// and while a sibling's restacking reads its number. The last handle goes on either
+// thread. Nothing is left and no callback reaches a freed object.
+#ifdef __SANITIZE_THREAD__
+constexpr int worker_rounds = 40, slow_worker_rounds = 4;
+#else
+constexpr int worker_rounds = 200, slow_worker_rounds = 60;
+#endif
+
+TEST_P(Lifetime, DroppedOnAWorkerWhileItsCallbacksFireLeavesNothingBehind) {
+    const Kind& k = GetParam();
+    const Held before = held();
+    const int main_windows = Tk_GetNumMainWindows();
+    std::mt19937 random(20261231);
+    std::vector<std::string> stays;
+    const int rounds = k.slow ? slow_worker_rounds : worker_rounds;
+    for (int round = 0; round < rounds; ++round) {
+        Made m = k.make(*this);
+        stays.push_back(m.stays);
+        std::atomic<bool> dropped{false};
+        tk::Timer stir;
+        std::function<void()> tick = [&] {
+            if (dropped) {
+                screen->quit();
+                return;
+            }
+            if (m.stir) m.stir();
+            tavlo::zorder::restack(tk(), host->path(), 0);
+            stir = tk::Timer(screen->session_ptr(), 1, tick);
+        };
+        stir = tk::Timer(screen->session_ptr(), 1, tick);
+        // A slow kind's callbacks take longer to start (a clip to open and play).
+        const int longest = k.slow ? 300'000 : 4'000;
+        const auto wait = std::chrono::microseconds(std::uniform_int_distribution<int>(0, longest)(random));
+        std::thread worker([&, wait] {
+            std::this_thread::sleep_for(wait);
+            m.container.reset();
+            m.object.reset();
+            dropped = true;
+        });
+        screen->mainloop();
+        worker.join();
+        stir.cancel();
+    }
+    screen->update();
+    expect_nothing_left(k, before, main_windows, stays);
     EXPECT_TRUE(background_errors.empty()) << background_errors.front();
 }
 
@@ -244,6 +312,44 @@ TEST_P(Lifetime, AHundredMadeAndDroppedLeaveNothingBehind) {
 
 const Value at_origin = Value::array({0, 0});
 
+// An event queued for the loop: its binding runs later, while the worker may drop the object.
+void queue_event(tk::Session& s, const std::string& window, const char* sequence, int x, int y, int state = 0) {
+    if (s.call("winfo", "exists", window).str() == "1")
+        s.call("event", "generate", window, sequence, "-x", x, "-y", y, "-state", state, "-when", "tail");
+}
+// A button pressed from the loop, as a click would.
+void queue_invoke(tk::Session& s, const std::string& button) {
+    s.call("after", "idle", tk::Obj::list({"catch", tk::Obj::list({button, "invoke"})}));
+}
+
+// A date picker in `frame`; `container` (the frame's own object, if any) is dropped first.
+Made date_picker(const tk::Window& frame, std::shared_ptr<void> container) {
+    auto w = std::make_shared<tavlo::AppDateTimePicker>(frame, "d1", "#ffffff", "#202020", "Helvetica 11", 240,
+                                                        "date", 30, 50, "day", 2);
+    tavlo::AppDateTimePicker* p = w.get();
+    Made m{w, &p->frame.session(), p->frame.path(),
+           {{"place", [p] { p->place({{"x", 1}, {"y", 1}}); }},
+            {"pack", [p] { p->pack(); }},
+            {"grid", [p] { p->grid(); }},
+            {"set_date", [p] { p->set_date("2024-02-29"); }},
+            {"get_date", [p] { p->get_date(); }},
+            {"print_date", [p] { p->print_date(); }},
+            {"set back_color", [p] { p->set_property("back_color", "#eeeeee"); }},
+            {"set fore_color", [p] { p->set_property("fore_color", "#111111"); }},
+            {"get value", [p] { p->get_property("value"); }}}};
+    m.container = std::move(container);
+    m.stir = [s = m.session, days = p->calendar->days_canvas(), prev = p->calendar->previous_button(),
+              next = p->calendar->next_button(), n = 0]() mutable {
+        ++n;
+        const int x = 20 + (n * 29) % 200, y = 30 + (n * 17) % 120;
+        queue_event(*s, days, "<Motion>", x, y);
+        queue_event(*s, days, "<ButtonPress-1>", x, y);
+        queue_event(*s, days, "<ButtonRelease-1>", x, y);
+        if (n % 5 == 0) queue_invoke(*s, n % 10 ? prev : next);
+    };
+    return m;
+}
+
 const Kind kinds[] = {
     {"Screen",
      [](Lifetime&) {
@@ -260,7 +366,7 @@ const Kind kinds[] = {
                       {"mainloop", [p] { p->mainloop(); }},
                       {"interp", [p] { p->interp(); }}}};
      },
-     true},
+     true, true},
     {"AppPanel",
      [](Lifetime& t) {
          auto w = std::make_shared<tavlo::AppPanel>(t.main(), "p", "rgba(1, 2, 3, 1)", 100, 100, "plain", 0, 0, "", 1);
@@ -342,13 +448,15 @@ const Kind kinds[] = {
                                                 false, "#00ff00", "#808080", "rgba(1, 2, 3, 1)", 60, 30, "switch", 20,
                                                 40, 2);
          tavlo::AppToggle* p = w.get();
-         return Made{w, &p->canvas.session(), p->path(),
-                     {{"create_button", [p] { p->create_button(true, 60, 30, "#ff0000"); }},
-                      {"toggle", [p] { p->toggle(); }},
-                      {"get_button_coords", [p] { p->get_button_coords(true); }},
-                      {"set_zindex", [p] { p->set_zindex(); }},
-                      {"set checked", [p] { p->set_property("checked", true); }},
-                      {"get value", [p] { p->get_property("value"); }}}};
+         Made m{w, &p->canvas.session(), p->path(),
+                {{"create_button", [p] { p->create_button(true, 60, 30, "#ff0000"); }},
+                 {"toggle", [p] { p->toggle(); }},
+                 {"get_button_coords", [p] { p->get_button_coords(true); }},
+                 {"set_zindex", [p] { p->set_zindex(); }},
+                 {"set checked", [p] { p->set_property("checked", true); }},
+                 {"get value", [p] { p->get_property("value"); }}}};
+         m.stir = [s = m.session, path = p->path()] { queue_event(*s, path, "<ButtonRelease-1>", 10, 10); };
+         return m;
      }},
     {"AppLabel",
      [](Lifetime& t) {
@@ -393,20 +501,11 @@ const Kind kinds[] = {
                       {"get value", [p] { p->get_property("value"); }}}};
      }},
     {"AppDateTimePicker",
+     [](Lifetime& t) { return date_picker(t.main(), nullptr); }},
+    {"AppDateTimePickerInAPanel",
      [](Lifetime& t) {
-         auto w = std::make_shared<tavlo::AppDateTimePicker>(t.main(), "d1", "#ffffff", "#202020", "Helvetica 11", 240,
-                                                        "date", 30, 50, "day", 2);
-         tavlo::AppDateTimePicker* p = w.get();
-         return Made{w, &p->frame.session(), p->frame.path(),
-                     {{"place", [p] { p->place({{"x", 1}, {"y", 1}}); }},
-                      {"pack", [p] { p->pack(); }},
-                      {"grid", [p] { p->grid(); }},
-                      {"set_date", [p] { p->set_date("2024-02-29"); }},
-                      {"get_date", [p] { p->get_date(); }},
-                      {"print_date", [p] { p->print_date(); }},
-                      {"set back_color", [p] { p->set_property("back_color", "#eeeeee"); }},
-                      {"set fore_color", [p] { p->set_property("fore_color", "#111111"); }},
-                      {"get value", [p] { p->get_property("value"); }}}};
+         auto panel = std::make_shared<tavlo::AppPanel>(t.main(), "p", "rgba(1, 2, 3, 1)", 300, 300, "plain", 0, 0, "", 1);
+         return date_picker(*panel, panel);
      }},
     {"AppListBox",
      [](Lifetime& t) {
@@ -442,7 +541,7 @@ const Kind kinds[] = {
                                      R"("showXAxisLabel": True, "showYAxisLabel": False})";
          auto w = std::make_shared<tavlo::AppChart>(t.main(), "c1", "#ffffff", 200, 100, "chart", 10, 20, options, 1);
          tavlo::AppChart* p = w.get();
-         return Made{w, &p->frame.session(), p->path(),
+         Made m{w, &p->frame.session(), p->path(),
                      {{"display_chart", [p] { p->display_chart(); }},
                       {"set_zindex", [p] { p->set_zindex(); }},
                       {"set value", [p] { p->set_property("value", 1); }},
@@ -450,11 +549,18 @@ const Kind kinds[] = {
                       {"get value", [p] { p->get_property("value"); }},
                       {"destroy", [p] { p->destroy(); }},
                       {"display after destroy", [p] { p->display_chart(); }}}};
+         // Redrawn from the application's timer, as a chart fed from a sensor is.
+         m.stir = [weak = std::weak_ptr<tavlo::AppChart>(w)] {
+             if (auto chart = weak.lock()) chart->display_chart();
+         };
+         return m;
      }},
     {"AppLoader",
      [](Lifetime& t) {
          auto w = std::make_shared<tavlo::AppLoader>(t.main(), "busy", "", "loader", 20, 30, 100, 100, "Ring", 1);
          tavlo::AppLoader* p = w.get();
+         p->loader->delay = 1;  // a frame every millisecond from now on
+         p->loader->update_spinner();
          return Made{w, &p->frame.session(), p->loader->path(),
                      {{"place", [p] { p->place({{"x", 1}, {"y", 1}}); }},
                       {"set_zindex", [p] { p->set_zindex(); }},
@@ -466,20 +572,26 @@ const Kind kinds[] = {
      }},
     {"AppVideo",
      [](Lifetime& t) {
-         auto w = std::make_shared<tavlo::AppVideo>(t.main(), "v1", 160, 120, "video", 10, 20, "no-such-clip.y4m", 3);
+         static const std::string clip = tavlo::testing::write_clip("lifetime.y4m");
+         auto w = std::make_shared<tavlo::AppVideo>(t.main(), "v1", 160, 120, "video", 10, 20, clip, 3);
          tavlo::AppVideo* p = w.get();
          p->load();
          p->load();
          p->pack();
-         return Made{w, &p->frame.session(), p->video_frame.path(),
+         Made m{w, &p->frame.session(), p->video_frame.path(),
                      {{"load", [p] { p->load(); }},
                       {"pack", [p] { p->pack(); }},
                       {"play", [p] { p->play(); }},
                       {"pause", [p] { p->pause(); }},
                       {"set_zindex", [p] { p->set_zindex(); }},
                       {"destroy", [p] { p->destroy(); }}},
-                     p->video_frame.path()};
-     }},
+                p->video_frame.path()};
+         m.stir = [s = m.session, play = p->play_button.path(), pause = p->pause_button.path(), n = 0]() mutable {
+             queue_invoke(*s, ++n % 8 == 0 ? pause : play);
+         };
+         return m;
+     },
+     false, true},
     {"AppNumericUpDown",
      [](Lifetime& t) {
          auto w = std::make_shared<tavlo::AppNumericUpDown>(t.main(), "count", "#ffffff", "#102030", 30, 40, 120, 30);
@@ -511,7 +623,7 @@ const Kind kinds[] = {
                                                   "Arial", 200, 30, "slider", 20, 40, 0, 100, 10, 1);
          tavlo::AppTrackBar* p = w.get();
          p->draw_track_and_thumb("#000000", "#ff0000");
-         return Made{w, &p->session(), p->path(),
+         Made m{w, &p->session(), p->path(),
                      {{"draw_track_and_thumb", [p] { p->draw_track_and_thumb("#000000", "#00ff00"); }},
                       {"calculate_thumb_x", [p] { p->calculate_thumb_x(50); }},
                       {"click", [p] { p->click({5, 5, ""}); }},
@@ -523,6 +635,12 @@ const Kind kinds[] = {
                       {"set_zindex", [p] { p->set_zindex(); }},
                       {"set value", [p] { p->set_property("value", 10); }},
                       {"get value", [p] { p->get_property("value"); }}}};
+         m.stir = [s = m.session, path = p->path(), x = 0]() mutable {
+             x = (x + 37) % 200;
+             queue_event(*s, path, "<Button-1>", x, 15);
+             queue_event(*s, path, "<B1-Motion>", 200 - x, 15, 256);
+         };
+         return m;
      }},
 };
 

@@ -14,6 +14,14 @@
 //   a variable, is refused with the same ToolkitError; run_on_tk_thread carries work over.
 //   A handle let go of on another thread hands its release to the session's thread, which
 //   makes it when its event loop next runs.
+// - A handle with a callback (a command, timer, binding or z-order registration) let go of
+//   on another thread first waits for its callback if that is running on the Tk thread:
+//   once its destructor returns, the callback is neither running nor called again. Widgets
+//   let go of their callbacks first in their destructors, so a widget dropped on a worker
+//   is never reached by its own callbacks. Such a drop waits, so a callback must never wait
+//   for the thread that may drop its widget (join it, take a lock that thread holds while
+//   dropping, wait for the GPIO event thread when that thread drops widgets): neither would
+//   go on. A drop from inside the widget's own callback, on the Tk thread, does not wait.
 // - A widget's window is destroyed with the widget once its constructor has finished
 //   (OwnedWindow::own); a construction that fails leaves what its steps made.
 // - A widget's window goes before the variables, photos and callbacks it uses: a Tk
@@ -43,8 +51,8 @@ using Args = std::span<Tcl_Obj* const>;  // the words after the command name
 // they become a Tcl error, which Tk reports as a background error when no caller waits.
 // The command is deleted with this object, so it never outlives its owner; where Tcl
 // cannot be reached (the session ended, another thread) it is disarmed instead, and a late
-// call does nothing. A callable may drop its own command while it runs: it stays alive
-// until it returns.
+// call does nothing; on another thread, a call in progress is waited for. A callable may
+// drop its own command while it runs: it stays alive until it returns.
 class Command {
 public:
     using Fn = std::function<Obj(Args)>;
@@ -58,6 +66,10 @@ public:
 
     const std::string& name() const { return name_; }
     explicit operator bool() const { return token_ != nullptr; }
+    // No call reaches the callable after this, and one in progress on another thread is
+    // waited for; the command stays in Tcl, doing nothing, until the handle goes. For an
+    // owner that must take other Tcl references to it out first (a pending `after`).
+    void disarm();
 
     struct Slot;  // the callable, shared with Tcl's side of the command
 

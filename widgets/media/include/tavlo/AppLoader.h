@@ -58,6 +58,12 @@ public:
     std::optional<std::string> after_id;  // the pending frame's timer
     Value pos_x, pos_y, width, height, rowCol;
 
+protected:
+    // The frames stop calling this object; one running on another thread is waited for.
+    // A frame calls draw_loader(), so a style's own destructor calls this first: the loader
+    // may be let go of on another thread while a frame runs on the Tk thread.
+    void stop_callbacks();
+
 private:
     tk::Command next_frame_;
     tk::Binding on_destroy_;
@@ -66,24 +72,28 @@ private:
 class RingLoader : public BaseLoader {
 public:
     using BaseLoader::BaseLoader;
+    ~RingLoader() override;
     void draw_loader() override;
 };
 
 class DualRingLoader : public BaseLoader {
 public:
     using BaseLoader::BaseLoader;
+    ~DualRingLoader() override;
     void draw_loader() override;
 };
 
 class FacebookLoader : public BaseLoader {
 public:
     using BaseLoader::BaseLoader;
+    ~FacebookLoader() override;
     void draw_loader() override;
 };
 
 class CircleLoader : public BaseLoader {
 public:
     using BaseLoader::BaseLoader;
+    ~CircleLoader() override;
     void draw_loader() override;
 };
 
