@@ -166,6 +166,13 @@ Session::Session() {
     words_ = detail::keep_words(interp_);
     call("interp", "bgerror", "", "::tavlo::bgerror");
     keep_default_font(interp_);
+    // Tcl makes a thread's event-queue mutex on its first use and other threads read the
+    // pointer to it without a lock: used first here, it exists before any other thread can
+    // know this session, instead of appearing while a worker queues a call.
+    auto* ev = static_cast<Tcl_Event*>(static_cast<void*>(ckalloc(sizeof(Tcl_Event))));
+    ev->proc = [](Tcl_Event*, int) { return 1; };
+    ev->nextPtr = nullptr;
+    Tcl_ThreadQueueEvent(thread_, ev, TCL_QUEUE_TAIL);
 }
 
 Session::~Session() { close(); }
