@@ -141,6 +141,10 @@ TEST_F(TkLayer, APhotoRefilledKeepsItsNameAndShowsTheNewPixels) {
     tk().call("image", "delete", name);
     EXPECT_FALSE(p.refill(first));
     EXPECT_FALSE(tk::Photo().refill(first));
+    // Its session ended: refused as every call is.
+    tk::Photo kept(screen->session_ptr(), 2, 1, first);
+    screen.reset();
+    EXPECT_EQ(message_of<tavlo::ToolkitError>([&] { kept.refill(second); }), "the Tk session has ended");
 }
 
 TEST_F(TkLayer, FontsAreDescriptionsWithWeightAndSlant) {
