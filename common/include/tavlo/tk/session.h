@@ -12,8 +12,8 @@
 //   `vwait`) end, and the interpreter is deleted then, on its own thread. mainloop() and
 //   the call that was running end in the same error.
 // - Tcl belongs to the session's thread: from another thread every call, and every use of
-//   a variable, is refused with the same ToolkitError; run_on_tk_thread
-//   carries work over. A handle let go of on another thread hands its
+//   a variable, is refused with the same ToolkitError, before any Tcl object is made there;
+//   run_on_tk_thread carries work over. A handle let go of on another thread hands its
 //   release to the session's thread, which makes it when its event loop next runs.
 // - A Screen dropped on another thread ends the session at once; its interpreter, which
 //   Tcl binds to the session's thread, is deleted on that thread: by its event loop, so a
@@ -147,6 +147,7 @@ public:
     // session and reused, so Tcl and Tk keep what they looked up for them.
     template <class... A>
     Obj call(A&&... words) {
+        check_call();  // a refused thread must not get Tcl's thread data from the words
         const Obj objs[] = {word(std::forward<A>(words))...};
         return eval(std::span<const Obj>(objs, sizeof...(A)));
     }
