@@ -355,6 +355,33 @@ TEST_F(SessionEnd, BindingsOnOneEventRunSideBySideAndEachTakesOnlyItselfOut) {
     EXPECT_EQ(ask("set", "::seen"), "tcl tcl");
 }
 
+// A tag that names no window (`all`, a class) is not answered by `winfo exists`: the
+// binding is still taken out, or its script would call a deleted command on every event.
+TEST_F(SessionEnd, ABindingOnATagIsTakenOutWhenItGoes) {
+    ask("frame", ".f", "-width", 50, "-height", 50);
+    ask("place", ".f", "-x", 0, "-y", 0);
+    screen->update();
+    auto click = [&] {
+        ask("event", "generate", ".f", "<Button-1>", "-x", 1, "-y", 1);
+        screen->update();
+    };
+    for (const char* tag : {"all", "Frame"}) {
+        const tk::Obj own = tk::Obj::list({"lappend", "::seen", tag});
+        ask("bind", tag, "<Button-1>", own);
+        int fired = 0;
+        {
+            tk::Binding b(screen->session_ptr(), tag, "<Button-1>", [&](const tk::Event&) { ++fired; });
+            click();
+        }
+        click();
+        EXPECT_EQ(fired, 1) << tag;
+        EXPECT_EQ(ask("bind", tag, "<Button-1>"), own.str()) << tag;
+        ask("bind", tag, "<Button-1>", "");
+    }
+    EXPECT_EQ(ask("set", "::seen"), "all all Frame Frame");
+    EXPECT_TRUE(background_errors.empty()) << background_errors.front();
+}
+
 TEST_F(SessionEnd, ABindingOnAnEmptyEventLeavesItEmptyWhenItGoes) {
     ask("frame", ".f");
     { tk::Binding b(screen->session_ptr(), ".f", "<Enter>", [](const tk::Event&) {}); }
