@@ -46,6 +46,12 @@ const std::string& Variable::name() const {
     return shared_ ? shared_->name : none;
 }
 
+const Variable& Variable::checked_for(const Session& session) const {
+    if (!shared_) throw ToolkitError(moved_from);
+    if (shared_->session.get() != &session) throw ToolkitError("this variable belongs to another Screen's Tk session");
+    return *this;
+}
+
 void Variable::set(const Obj& value) {
     const Shared& v = shared();
     Tcl_Interp* interp = nullptr;
