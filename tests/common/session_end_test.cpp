@@ -158,6 +158,18 @@ TEST_F(SessionEnd, AScreenDroppedInsideAVariableTraceEndsTheSessionAndDeletesThe
     EXPECT_TRUE(background_errors.empty());
 }
 
+// A command's delete trace runs inside its release: the release reports nothing, the
+// interpreter goes with it.
+TEST_F(SessionEnd, AScreenDroppedInsideACommandsDeleteTraceEndsTheSessionAtItsRelease) {
+    Ending end(screen);
+    auto command = std::make_unique<tk::Command>(end.session, [](tk::Args) { return tk::Obj(); });
+    end.session->call("trace", "add", "command", command->name(), "delete", end.drop.name());
+    command.reset();
+    EXPECT_EQ(end.drops, 1);
+    EXPECT_TRUE(end.deleted);
+    EXPECT_EQ(refusal([&] { end.session->update(); }), ended);
+}
+
 // Let go of on a worker, the variable is unset by the Tk thread's loop, inside which the
 // trace ends the session: the loop ends with it.
 TEST_F(SessionEnd, AnUnsetTraceOfAVariableReleasedOnAnotherThreadEndsTheLoop) {
