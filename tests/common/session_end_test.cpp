@@ -6,6 +6,9 @@
 #include "tavlo/errors.h"
 #include "tavlo/tk/variable.h"
 
+#include <tk.h>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +31,32 @@ std::string refusal(const std::function<void()>& call) {
     }
     return "";
 }
+
+std::unique_ptr<tavlo::Screen> fresh_screen() {
+    return std::make_unique<tavlo::Screen>("main", "Test", 800, 480, "rgba(240, 240, 240, 1)");
+}
+
+void note_deleted(ClientData deleted, Tcl_Interp*) { *static_cast<bool*>(deleted) = true; }
+
+// A Screen's end as a test sees it: `drop` is a Tcl command that drops the Screen, and
+// `deleted` is set by Tcl as it deletes the interpreter, which cannot be asked once freed.
+struct Ending {
+    explicit Ending(std::unique_ptr<tavlo::Screen>& screen)
+        : session(screen->session_ptr()), drop(session, [this, &screen](tk::Args) {
+              ++drops;
+              screen.reset();
+              return tk::Obj();
+          }) {
+        Tcl_CallWhenDeleted(session->interp(), note_deleted, &deleted);
+    }
+    Ending(const Ending&) = delete;
+    Ending& operator=(const Ending&) = delete;
+
+    std::shared_ptr<tk::Session> session;
+    bool deleted = false;
+    int drops = 0;
+    tk::Command drop;
+};
 
 // ---------------------------------------------------------------- the Screen dropped in a call
 
@@ -96,6 +125,158 @@ TEST_F(SessionEnd, TheCallerHoldingTheLastReferenceSurvivesTheDrop) {
     const std::string name = drop->name();
     EXPECT_EQ(refusal([&] { session->call(name); }), ended);
     EXPECT_TRUE(watch.expired());
+}
+
+// ---------------------------------------------------------------- the Screen dropped in a trace
+
+// A variable's traces run inside Tcl's own set, read and unset: the session ends there, the
+// call made through the variable gets the session's error and the interpreter goes once
+// the call returns. The unset comes from the variable's release, which reports nothing.
+TEST_F(SessionEnd, AScreenDroppedInsideAVariableTraceEndsTheSessionAndDeletesTheInterpreter) {
+    struct Case {
+        const char* operation;
+        std::function<void(std::unique_ptr<tk::Variable>&)> use;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"write", [](auto& v) { v->set(2); }, ended},
+        {"read", [](auto& v) { v->get(); }, ended},
+        {"unset", [](auto& v) { v.reset(); }, ""},
+    };
+    for (const auto& c : cases) {
+        if (!screen) screen = fresh_screen();
+        Ending end(screen);
+        auto v = std::make_unique<tk::Variable>(end.session, 1);
+        end.session->call("trace", "add", "variable", v->name(), c.operation, end.drop.name());
+        EXPECT_EQ(refusal([&] { c.use(v); }), c.answer) << c.operation;
+        EXPECT_TRUE(end.deleted) << c.operation;
+        EXPECT_EQ(refusal([&] { end.session->update(); }), ended) << c.operation;
+        if (v) {
+            EXPECT_EQ(refusal([&] { v->set(3); }), ended) << c.operation;
+        }
+    }
+    EXPECT_TRUE(background_errors.empty());
+}
+
+// A command's delete trace runs inside its release: the release reports nothing, the
+// interpreter goes with it.
+TEST_F(SessionEnd, AScreenDroppedInsideACommandsDeleteTraceEndsTheSessionAtItsRelease) {
+    Ending end(screen);
+    auto command = std::make_unique<tk::Command>(end.session, [](tk::Args) { return tk::Obj(); });
+    end.session->call("trace", "add", "command", command->name(), "delete", end.drop.name());
+    command.reset();
+    EXPECT_EQ(end.drops, 1);
+    EXPECT_TRUE(end.deleted);
+    EXPECT_EQ(refusal([&] { end.session->update(); }), ended);
+}
+
+// Let go of on a worker, the variable is unset by the Tk thread's loop, inside which the
+// trace ends the session: the loop ends with it.
+TEST_F(SessionEnd, AnUnsetTraceOfAVariableReleasedOnAnotherThreadEndsTheLoop) {
+    Ending end(screen);
+    auto v = std::make_unique<tk::Variable>(end.session, 1);
+    end.session->call("trace", "add", "variable", v->name(), "unset", end.drop.name());
+    std::thread worker;
+    tk::Timer start(end.session, 0, [&] { worker = std::thread([held = std::move(v)]() mutable { held.reset(); }); });
+    EXPECT_EQ(refusal([&] { end.session->mainloop(); }), ended);
+    worker.join();
+    EXPECT_TRUE(end.deleted);
+    EXPECT_EQ(Tk_GetNumMainWindows(), 0);
+}
+
+// Tcl restores the interpreter's flags when an execution trace returns: whatever marks the
+// end must outlast that, also for a script that goes on calling and catching.
+TEST_F(SessionEnd, AScreenDroppedInsideAnExecutionTraceEndsTheSessionWithoutAPanic) {
+    struct Case {
+        const char* operation;
+        bool from_the_loop;  // else called directly
+        bool looping;        // a script calling the traced command again and again, catching
+    };
+    const Case cases[] = {
+        {"enter", false, false}, {"leave", false, false}, {"enter", true, false},
+        {"leave", true, false},  {"leave", false, true},  {"enterstep", true, true},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.operation) + (c.from_the_loop ? " from a timer" : " called") +
+                                 (c.looping ? " in a loop" : "");
+        if (!screen) screen = fresh_screen();
+        Ending end(screen);
+        tk::Session& session = *end.session;
+        session.call("frame", ".f");
+        // The step traces fire inside a procedure: one calling the frame's command.
+        const tk::Obj reconfigure = tk::Obj::list({".f", "configure", "-width", 5});
+        session.call("proc", "::reconfigure", "", reconfigure);
+        const bool step = std::string(c.operation).ends_with("step");
+        session.call("trace", "add", "execution", step ? "::reconfigure" : ".f", c.operation, end.drop.name());
+        const tk::Obj once = step ? tk::Obj::list({"::reconfigure"}) : reconfigure;
+        const tk::Obj script =
+            c.looping ? tk::Obj::list({"for", "set i 0", "$i < 100", "incr i", tk::Obj::list({"catch", once})}) : once;
+        std::string answer;
+        auto run = [&] { answer = refusal([&] { session.eval(script.elements(session.interp())); }); };
+        std::unique_ptr<tk::Timer> later;
+        if (c.from_the_loop) {
+            later = std::make_unique<tk::Timer>(end.session, 0, run);
+            EXPECT_EQ(refusal([&] { session.mainloop(); }), ended) << name;
+        } else {
+            run();
+        }
+        EXPECT_EQ(answer, ended) << name;
+        EXPECT_EQ(end.drops, 1) << name << ": nothing runs once the session has ended";
+        EXPECT_TRUE(end.deleted) << name;
+        EXPECT_EQ(Tk_GetNumMainWindows(), 0) << name;
+        EXPECT_EQ(refusal([&] { session.call("winfo", "exists", "."); }), ended) << name;
+    }
+}
+
+// ---------------------------------------------------------------- the Screen dropped on another thread
+
+// The loop sees the session closed at once; the interpreter and its window must be gone by
+// the time mainloop() hands back, whether the loop was idle or busy with a timer.
+TEST_F(SessionEnd, AScreenDroppedOnAnotherThreadWhileItsLoopRunsIsGoneWhenTheLoopEnds) {
+    for (int round = 0; round < 40; ++round) {
+        if (!screen) screen = fresh_screen();
+        Ending end(screen);
+        const auto session = end.session;
+        session->update();
+        Tk_Window main = Tk_MainWindow(session->interp());
+        Display* display = Tk_Display(main);
+        ::Window root = 0, wrapper = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display, Tk_WindowId(main), &root, &wrapper, &children, &count);
+        if (children) XFree(children);
+        auto shown = [&] {
+            XSync(display, False);
+            bool found = false;
+            ::Window r = 0, parent = 0, *top = nullptr;
+            unsigned n = 0;
+            XQueryTree(display, root, &r, &parent, &top, &n);
+            for (unsigned i = 0; i < n; ++i) found = found || top[i] == wrapper;
+            if (top) XFree(top);
+            return found;
+        };
+        ASSERT_TRUE(shown());
+
+        tk::Timer tick;
+        std::function<void()> busy = [&] {
+            try {
+                tick = tk::Timer(session, 0, busy);
+            } catch (const tavlo::ToolkitError&) {
+            }
+        };
+        if (round % 2) busy();
+        std::thread worker;
+        tk::Timer start(session, 0, [&] {
+            worker = std::thread([&, round] {
+                std::this_thread::sleep_for(std::chrono::microseconds(97 * round % 1500));
+                screen.reset();
+            });
+        });
+        EXPECT_EQ(refusal([&] { session->mainloop(); }), ended) << round;
+        EXPECT_TRUE(end.deleted) << round;
+        EXPECT_EQ(Tk_GetNumMainWindows(), 0) << round;
+        EXPECT_FALSE(shown()) << round;
+        worker.join();
+    }
 }
 
 // ---------------------------------------------------------------- variables
@@ -184,6 +365,33 @@ TEST_F(SessionEnd, BindingsOnOneEventRunSideBySideAndEachTakesOnlyItselfOut) {
     click();
     EXPECT_EQ(seen, std::vector<std::string>{"second"});
     EXPECT_EQ(ask("set", "::seen"), "tcl tcl");
+}
+
+// A tag that names no window (`all`, a class) is not answered by `winfo exists`: the
+// binding is still taken out, or its script would call a deleted command on every event.
+TEST_F(SessionEnd, ABindingOnATagIsTakenOutWhenItGoes) {
+    ask("frame", ".f", "-width", 50, "-height", 50);
+    ask("place", ".f", "-x", 0, "-y", 0);
+    screen->update();
+    auto click = [&] {
+        ask("event", "generate", ".f", "<Button-1>", "-x", 1, "-y", 1);
+        screen->update();
+    };
+    for (const char* tag : {"all", "Frame"}) {
+        const tk::Obj own = tk::Obj::list({"lappend", "::seen", tag});
+        ask("bind", tag, "<Button-1>", own);
+        int fired = 0;
+        {
+            tk::Binding b(screen->session_ptr(), tag, "<Button-1>", [&](const tk::Event&) { ++fired; });
+            click();
+        }
+        click();
+        EXPECT_EQ(fired, 1) << tag;
+        EXPECT_EQ(ask("bind", tag, "<Button-1>"), own.str()) << tag;
+        ask("bind", tag, "<Button-1>", "");
+    }
+    EXPECT_EQ(ask("set", "::seen"), "all all Frame Frame");
+    EXPECT_TRUE(background_errors.empty()) << background_errors.front();
 }
 
 TEST_F(SessionEnd, ABindingOnAnEmptyEventLeavesItEmptyWhenItGoes) {

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using tavlo::Value;
@@ -141,6 +142,10 @@ TEST_F(TkLayer, APhotoRefilledKeepsItsNameAndShowsTheNewPixels) {
     tk().call("image", "delete", name);
     EXPECT_FALSE(p.refill(first));
     EXPECT_FALSE(tk::Photo().refill(first));
+    // Its session ended: refused as every call is.
+    tk::Photo kept(screen->session_ptr(), 2, 1, first);
+    screen.reset();
+    EXPECT_EQ(message_of<tavlo::ToolkitError>([&] { kept.refill(second); }), "the Tk session has ended");
 }
 
 TEST_F(TkLayer, FontsAreDescriptionsWithWeightAndSlant) {
@@ -174,6 +179,32 @@ TEST_F(TkLayer, CallsFromAnotherThreadFailClearlyWithoutAnEventLoop) {
     });
     t.join();
     EXPECT_NE(error.find("no Tk event loop"), std::string::npos);
+}
+
+// Making or freeing a Tcl object on a thread gives it Tcl thread data that nobody
+// finalises: LeakSanitizer (the sanitizer run) reports each refused thread that got some.
+TEST_F(TkLayer, ACallRefusedOnAnotherThreadMakesNoTclDataThere) {
+    auto session = screen->session_ptr();
+    tk::Variable v(session, 1);
+    const std::uint8_t pixel[4] = {};
+    const std::vector<std::function<void()>> calls = {
+        [&] { session->call("winfo", "exists", "."); },
+        [&] { session->call("wm", "title", ".", std::string("from a worker")); },
+        [&] { session->update(); },
+        [&] { session->mainloop(); },
+        [&] { v.get(); },
+        [&] { v.get_int(); },
+        [&] { tk::Command(session, [](tk::Args) { return tk::Obj(); }); },
+        [&] { tk::Timer(session, 1, [] {}); },
+        [&] { tk::Binding(session, ".", "<Enter>", [](const tk::Event&) {}); },
+        [&] { tk::Photo(session, 1, 1, pixel); },
+    };
+    std::vector<std::string> refused;
+    for (int worker = 0; worker < 3; ++worker)
+        std::thread([&] {
+            for (const auto& call : calls) refused.push_back(message_of<tavlo::ToolkitError>(call));
+        }).join();
+    EXPECT_EQ(refused, std::vector<std::string>(3 * calls.size(), "Tk was called from another thread: use run_on_tk_thread"));
 }
 
 TEST_F(TkLayer, CallsFromAnotherThreadRunOnTheTkThreadAndCarryTheirErrorsBack) {

@@ -36,7 +36,8 @@ AppRadioButton::AppRadioButton(const tk::Window& frame, const Value& id, const V
       id(value::check_depths(id, back_color, fore_color, text_font, width, height, type, pos_x, pos_y, checked, text,
                              zIndex, text_align, rowCol)),
       state(checked),
-      check_state(check_state),
+      // Before anything is made: a variable this session does not have would be made here by name.
+      check_state(check_state.checked_for(*session_)),
       text(text),
       text_font(text_font),
       text_align(text_align),

@@ -70,7 +70,9 @@ Binding::~Binding() { release(); }
 void Binding::release() {
     if (session_ && command_) {
         session_->post([s = session_.get(), path = path_, sequence = sequence_, script = script_] {
-            if (!s->call("winfo", "exists", path).to_bool(s->interp())) return;
+            // A window's bindings go with it; a tag that names no window (`all`, a class)
+            // keeps them until they are taken out.
+            if (path.starts_with('.') && !s->call("winfo", "exists", path).to_bool(s->interp())) return;
             const std::string bound = s->call("bind", path, sequence).str();
             const std::string kept = without_line(bound, script);
             if (kept != bound) s->call("bind", path, sequence, kept);

@@ -12,32 +12,45 @@
 namespace tavlo::tk {
 
 void Session::check_call() const {
-    if (closed_) throw ToolkitError(detail::session_ended);
-    // Tcl's interpreters belong to one thread; another thread's call would corrupt it.
-    if (!on_tk_thread()) throw ToolkitError("Tk was called from another thread: use run_on_tk_thread");
-}
-
-Obj Session::eval(std::span<const Obj> words) {
-    check_call();
-    // A callback may drop the last holder of the session while this call runs.
-    const auto self = weak_from_this().lock();
-    Tcl_Interp* interp = interp_;
-    // Most commands have a handful of words: no allocation for those.
-    constexpr std::size_t few = 16;
-    Tcl_Obj* on_stack[few];
-    std::vector<Tcl_Obj*> on_heap;
-    Tcl_Obj** raw = on_stack;
-    if (words.size() > few) {
-        on_heap.resize(words.size());
-        raw = on_heap.data();
-    }
-    for (std::size_t i = 0; i < words.size(); ++i) raw[i] = words[i].get();
-    const int code = Tcl_EvalObjv(interp, static_cast<int>(words.size()), raw, TCL_EVAL_GLOBAL);
     if (closed_) {
-        // Closed while the call ran: whatever it answered, the session has ended.
         detail::delete_retired_interps();
         throw ToolkitError(detail::session_ended);
     }
+    // Tcl's interpreters belong to one thread; another thread's call would corrupt it.
+    if (!on_tk_thread()) throw ToolkitError("Tk was called from another thread: use run_on_tk_thread");
+    // A Screen dropped on another thread goes at its thread's next call.
+    detail::delete_retired_interps();
+}
+
+Tcl_Interp* Session::enter_call() {
+    check_call();
+    Tcl_Interp* interp = interp_.load();
+    // Closed on another thread since the check; the interpreter waits for this thread.
+    if (!interp) check_call();
+    return interp;
+}
+
+void Session::leave_call() {
+    // Closed while the call ran: whatever it answered, the session has ended.
+    if (closed_) check_call();
+}
+
+Obj Session::eval(std::span<const Obj> words) {
+    Tcl_Interp* interp = nullptr;
+    const int code = with_interp([&](Tcl_Interp* i) {
+        interp = i;
+        // Most commands have a handful of words: no allocation for those.
+        constexpr std::size_t few = 16;
+        Tcl_Obj* on_stack[few];
+        std::vector<Tcl_Obj*> on_heap;
+        Tcl_Obj** raw = on_stack;
+        if (words.size() > few) {
+            on_heap.resize(words.size());
+            raw = on_heap.data();
+        }
+        for (std::size_t n = 0; n < words.size(); ++n) raw[n] = words[n].get();
+        return Tcl_EvalObjv(i, static_cast<int>(words.size()), raw, TCL_EVAL_GLOBAL);
+    });
     if (code != TCL_OK) throw ToolkitError(Tcl_GetStringResult(interp));
     return Obj(Tcl_GetObjResult(interp));
 }

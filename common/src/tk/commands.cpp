@@ -75,12 +75,13 @@ void command_delete(ClientData cd) { delete static_cast<std::shared_ptr<Command:
 }  // namespace
 
 Command::Command(std::shared_ptr<Session> session, Fn fn) : session_(std::move(session)) {
-    session_->check_call();
-    name_ = session_->unique_name("::tavlo::cb");
-    slot_ = std::make_shared<Slot>();
-    slot_->fn = std::make_shared<Fn>(std::move(fn));
-    token_ = Tcl_CreateObjCommand(session_->interp(), name_.c_str(), command_proc,
-                                  new std::shared_ptr<Slot>(slot_), command_delete);
+    session_->with_interp([&](Tcl_Interp* interp) {
+        name_ = session_->unique_name("::tavlo::cb");
+        slot_ = std::make_shared<Slot>();
+        slot_->fn = std::make_shared<Fn>(std::move(fn));
+        token_ = Tcl_CreateObjCommand(interp, name_.c_str(), command_proc, new std::shared_ptr<Slot>(slot_),
+                                      command_delete);
+    });
 }
 
 Command::Command(Command&& o) noexcept
@@ -109,12 +110,17 @@ void Command::disarm() {
 void Command::release() {
     disarm();
     // A closed session's interpreter takes its commands with it; from another thread the
-    // command, disarmed, is deleted by name when the Tk thread gets to it.
+    // command, disarmed, is deleted by name when the Tk thread gets to it. Deleting runs the
+    // command's delete traces, which may end the session: posted, that refusal stays there.
     if (token_ && session_ && !session_->closed()) {
         if (session_->on_tk_thread())
-            Tcl_DeleteCommandFromToken(session_->interp(), token_);
+            session_->post([this] {
+                session_->with_interp([this](Tcl_Interp* interp) { Tcl_DeleteCommandFromToken(interp, token_); });
+            });
         else
-            session_->post([s = session_.get(), name = name_] { Tcl_DeleteCommand(s->interp(), name.c_str()); });
+            session_->post([s = session_.get(), name = name_] {
+                s->with_interp([&](Tcl_Interp* interp) { Tcl_DeleteCommand(interp, name.c_str()); });
+            });
     }
     token_ = nullptr;
     slot_.reset();

@@ -74,7 +74,7 @@ bool Session::on_tk_thread() const { return Tcl_GetCurrentThread() == thread_; }
 
 void Session::run_on_tk_thread(std::function<void()> fn) {
     if (on_tk_thread()) {
-        if (closed_) throw ToolkitError(detail::session_ended);
+        check_call();
         fn();
         return;
     }

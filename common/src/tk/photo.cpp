@@ -23,10 +23,12 @@ struct PhotoImage {
 
 namespace {
 
+enum class Filled { yes, no_photo, refused };
+
 // Every pixel of the photo from width x height RGBA bytes: Tk's own layout, so Tk copies rows.
-bool put_block(Session& s, const std::string& name, int width, int height, const std::uint8_t* rgba) {
-    Tk_PhotoHandle handle = Tk_FindPhoto(s.interp(), name.c_str());
-    if (!handle) return false;
+Filled put_block(Tcl_Interp* interp, const std::string& name, int width, int height, const std::uint8_t* rgba) {
+    Tk_PhotoHandle handle = Tk_FindPhoto(interp, name.c_str());
+    if (!handle) return Filled::no_photo;
     Tk_PhotoImageBlock block{};
     block.pixelPtr = const_cast<unsigned char*>(rgba);
     block.width = width;
@@ -37,9 +39,13 @@ bool put_block(Session& s, const std::string& name, int width, int height, const
     block.offset[1] = 1;
     block.offset[2] = 2;
     block.offset[3] = 3;
-    if (Tk_PhotoPutBlock(s.interp(), handle, &block, 0, 0, width, height, TK_PHOTO_COMPOSITE_SET) != TCL_OK)
-        throw ToolkitError("cannot fill photo image: " + std::string(Tcl_GetStringResult(s.interp())));
-    return true;
+    if (Tk_PhotoPutBlock(interp, handle, &block, 0, 0, width, height, TK_PHOTO_COMPOSITE_SET) != TCL_OK)
+        return Filled::refused;
+    return Filled::yes;
+}
+
+[[noreturn]] void refuse_fill(Tcl_Interp* interp) {
+    throw ToolkitError("cannot fill photo image: " + std::string(Tcl_GetStringResult(interp)));
 }
 
 }  // namespace
@@ -49,13 +55,25 @@ Photo::Photo(std::shared_ptr<Session> session, int width, int height, const std:
                                               checked_size(height, "photo height"));
     Session& s = *image->session;
     image->name = s.call("image", "create", "photo", "-width", width, "-height", height).str();
-    if (!put_block(s, image->name, width, height, rgba))
-        throw ToolkitError("cannot fill photo image: " + std::string(Tcl_GetStringResult(s.interp())));
+    Tcl_Interp* interp = nullptr;
+    const Filled filled = s.with_interp([&](Tcl_Interp* i) {
+        interp = i;
+        return put_block(i, image->name, width, height, rgba);
+    });
+    if (filled != Filled::yes) refuse_fill(interp);
     image_ = std::move(image);
 }
 
+// Through the session's checks: a photo outliving its session is refused like every call.
 bool Photo::refill(const std::uint8_t* rgba) const {
-    return image_ && put_block(*image_->session, image_->name, image_->width, image_->height, rgba);
+    if (!image_) return false;
+    Tcl_Interp* interp = nullptr;
+    const Filled filled = image_->session->with_interp([&](Tcl_Interp* i) {
+        interp = i;
+        return put_block(i, image_->name, image_->width, image_->height, rgba);
+    });
+    if (filled == Filled::refused) refuse_fill(interp);
+    return filled == Filled::yes;
 }
 
 const std::string& Photo::name() const {

@@ -7,6 +7,7 @@
 
 #include <tk.h>
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -95,19 +96,21 @@ void sweep_later(ClientData) {
     if (!retired.empty()) arm_sweep(10);
 }
 
-// On the session's thread: delete now, or mark the interpreter deleted and let the calls
-// running on it unwind first.
+// On the session's thread: delete now, or stop the calls running on it and delete it once
+// they have returned.
 void retire(Tcl_Interp* interp, Tk_ErrorHandler x_errors) {
     if (!Tcl_InterpActive(interp)) {
         delete_interp(interp, x_errors);
         return;
     }
-    // Marked deleted, Tcl refuses every further command of the running scripts; held, the
-    // deletion itself waits for our release.
-    Tcl_Preserve(interp);
-    Tcl_DeleteInterp(interp);
-    // Unwinds what runs (a loop, a dialog waiting in `vwait`) through every level, `catch`
-    // included, so the outermost call returns.
+    // Not marked deleted yet: an execution trace running now restores the interpreter's
+    // flags when it returns, which would take the mark away again and make the final
+    // release panic. A command limit of none is kept apart from the flags: every further
+    // command fails, `catch` included, at any level and after the outermost call too.
+    Tcl_LimitSetCommands(interp, 0);
+    Tcl_LimitTypeSet(interp, TCL_LIMIT_COMMANDS);
+    // Unwinds what runs (a loop, a dialog waiting in `vwait`) through every level with the
+    // session's message, so the outermost call returns.
     Tcl_Obj* why = Tcl_NewStringObj(detail::session_ended, -1);
     Tcl_IncrRefCount(why);  // the reference Tcl_CancelEval gives back
     Tcl_CancelEval(interp, why, nullptr, TCL_CANCEL_UNWIND);
@@ -115,16 +118,43 @@ void retire(Tcl_Interp* interp, Tk_ErrorHandler x_errors) {
     arm_sweep(0);
 }
 
-// A session closed away from its thread hands the interpreter back to be retired there.
-struct DeleteEvent {
-    Tcl_Event header;
-    Tcl_Interp* interp;
-    Tk_ErrorHandler x_errors;
+// Interpreters of sessions closed on another thread, waiting for their own thread. The
+// count is raised before a session lets go of its interpreter, so a thread that finds it
+// gone (or the session closed) also finds it here.
+struct HandedOver {
+    Tcl_ThreadId thread;
+    Retired interp;
 };
+std::mutex closing_mutex;  // also makes close() happen once
+std::vector<HandedOver>& handed_over() {
+    static std::vector<HandedOver> v;
+    return v;
+}
+std::atomic<std::size_t> handed_over_count{0};
 
-int delete_event_proc(Tcl_Event* ev, int) {
-    auto* d = reinterpret_cast<DeleteEvent*>(ev);
-    retire(d->interp, d->x_errors);
+void take_handed_over() {
+    if (handed_over_count.load() == 0) return;
+    const Tcl_ThreadId here = Tcl_GetCurrentThread();
+    std::vector<Retired> mine;
+    {
+        std::lock_guard lock(closing_mutex);
+        auto& all = handed_over();
+        for (auto it = all.begin(); it != all.end();) {
+            if (it->thread != here) {
+                ++it;
+                continue;
+            }
+            mine.push_back(it->interp);
+            it = all.erase(it);
+        }
+        handed_over_count -= mine.size();
+    }
+    for (const Retired& r : mine) retire(r.interp, r.x_errors);
+}
+
+// Wakes the session's thread for what was handed over.
+int handed_over_event_proc(Tcl_Event*, int) {
+    detail::delete_retired_interps();
     return 1;
 }
 
@@ -132,6 +162,7 @@ int delete_event_proc(Tcl_Event* ev, int) {
 
 
 void detail::delete_retired_interps() {
+    take_handed_over();
     for (std::size_t i = 0; i < retired.size();) {
         if (Tcl_InterpActive(retired[i].interp)) {
             ++i;
@@ -139,8 +170,7 @@ void detail::delete_retired_interps() {
         }
         const Retired r = retired[i];
         retired.erase(retired.begin() + static_cast<std::ptrdiff_t>(i));
-        Tcl_Release(r.interp);  // the deletion Tcl held back runs here
-        if (r.x_errors) Tk_DeleteErrorHandler(r.x_errors);
+        delete_interp(r.interp, r.x_errors);
     }
 }
 
@@ -154,18 +184,20 @@ std::shared_ptr<Session> Session::create() { return std::shared_ptr<Session>(new
 
 Session::Session() {
     std::call_once(tcl_once, [] { Tcl_FindExecutable(nullptr); });
+    detail::delete_retired_interps();  // a Screen dropped elsewhere goes before a new one comes
     thread_ = Tcl_GetCurrentThread();
-    interp_ = Tcl_CreateInterp();
-    if (Tcl_Init(interp_) != TCL_OK || Tk_Init(interp_) != TCL_OK) {
-        const std::string message = Tcl_GetStringResult(interp_);
-        Tcl_DeleteInterp(interp_);
+    Tcl_Interp* interp = Tcl_CreateInterp();
+    if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
+        const std::string message = Tcl_GetStringResult(interp);
+        Tcl_DeleteInterp(interp);
         throw ToolkitError(message);
     }
-    x_errors_ = Tk_CreateErrorHandler(Tk_Display(Tk_MainWindow(interp_)), -1, -1, -1, x_error_proc, nullptr);
-    Tcl_CreateObjCommand(interp_, "::tavlo::bgerror", bgerror_proc, nullptr, nullptr);
-    words_ = detail::keep_words(interp_);
+    interp_ = interp;
+    x_errors_ = Tk_CreateErrorHandler(Tk_Display(Tk_MainWindow(interp)), -1, -1, -1, x_error_proc, nullptr);
+    Tcl_CreateObjCommand(interp, "::tavlo::bgerror", bgerror_proc, nullptr, nullptr);
+    words_ = detail::keep_words(interp);
     call("interp", "bgerror", "", "::tavlo::bgerror");
-    keep_default_font(interp_);
+    keep_default_font(interp);
     // Tcl makes a thread's event-queue mutex on its first use and other threads read the
     // pointer to it without a lock: used first here, it exists before any other thread can
     // know this session, instead of appearing while a worker queues a call.
@@ -178,41 +210,49 @@ Session::Session() {
 Session::~Session() { close(); }
 
 void Session::close() {
-    if (closed_.exchange(true)) return;
+    Tcl_Interp* interp = nullptr;
+    Tk_ErrorHandler x_errors = nullptr;
+    const bool here = on_tk_thread();
+    {
+        std::lock_guard lock(closing_mutex);
+        if (closed_) return;
+        // In this order: a thread that finds the interpreter gone finds the session closed,
+        // and one that finds it closed finds the interpreter handed over.
+        if (!here) ++handed_over_count;
+        closed_ = true;
+        interp = interp_.exchange(nullptr);
+        x_errors = static_cast<Tk_ErrorHandler>(std::exchange(x_errors_, nullptr));
+        // Tcl refuses the deletion anywhere but on the interpreter's own thread.
+        if (!here) handed_over().push_back({thread_, {interp, x_errors}});
+    }
     set_loop_running(false);
     cancel_pending();
-    Tcl_Interp* interp = std::exchange(interp_, nullptr);
-    auto x_errors = static_cast<Tk_ErrorHandler>(std::exchange(x_errors_, nullptr));
-    if (!interp) return;
-    if (on_tk_thread()) {
+    if (here) {
         retire(interp, x_errors);
         return;
     }
-    auto* ev = static_cast<DeleteEvent*>(static_cast<void*>(ckalloc(sizeof(DeleteEvent))));
-    ev->header.proc = delete_event_proc;
-    ev->header.nextPtr = nullptr;
-    ev->interp = interp;
-    ev->x_errors = x_errors;
-    Tcl_ThreadQueueEvent(thread_, &ev->header, TCL_QUEUE_TAIL);
+    auto* ev = static_cast<Tcl_Event*>(static_cast<void*>(ckalloc(sizeof(Tcl_Event))));
+    ev->proc = handed_over_event_proc;
+    ev->nextPtr = nullptr;
+    Tcl_ThreadQueueEvent(thread_, ev, TCL_QUEUE_TAIL);
     Tcl_ThreadAlert(thread_);
 }
 
 void Session::update() { call("update"); }
 
 void Session::mainloop() {
-    check_call();
+    Tcl_Interp* const interp = enter_call();
     // A callback may destroy the Screen; the loop still reads this session when it returns.
     const auto self = shared_from_this();
     set_loop_running(true);
     quit_ = false;
-    // This session's own root window: another Screen's keeps the process's count up.
-    while (!quit_ && !closed_ && Tk_MainWindow(interp_)) Tcl_DoOneEvent(0);
+    // This session's own root window: another Screen's keeps the process's count up. The
+    // interpreter lasts while the session is open: only this thread deletes it.
+    while (!quit_ && !closed_ && Tk_MainWindow(interp)) Tcl_DoOneEvent(0);
     set_loop_running(false);
     cancel_pending();
-    if (closed_) {
-        detail::delete_retired_interps();
-        throw ToolkitError(detail::session_ended);
-    }
+    // Closed, here or on another thread: the interpreter goes before the loop's caller hears of it.
+    leave_call();
 }
 
 namespace {

@@ -9,8 +9,9 @@ namespace tavlo::tk::detail {
 
 inline constexpr const char* session_ended = "the Tk session has ended";
 
-// Deletes interpreters whose session closed during a Tcl call, once no call runs on them.
-// Each outermost entry into Tcl on the session's thread calls it when it returns.
+// Deletes this thread's interpreters whose session closed during a Tcl call, once no call
+// runs on them, and retires those that other threads handed over. Every call into the
+// library on the session's thread makes it, and so does the event loop.
 void delete_retired_interps();
 
 // The session's constant words, kept with the interpreter and freed as it is deleted.

@@ -4,6 +4,11 @@
 
 namespace tavlo::tk {
 
+namespace {
+constexpr int global = TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG;
+constexpr const char* moved_from = "this variable handle was moved from and names no variable";
+}  // namespace
+
 struct Variable::Shared {
     std::shared_ptr<Session> session;
     std::string name;
@@ -15,17 +20,23 @@ struct Variable::Shared {
     ~Shared() { session->unset_variable(name); }
 };
 
+// Every use goes through the session's call path, as every Tk call does: a variable's
+// traces run Tcl scripts, which may drop the Screen while Tcl sets or reads.
 Variable::Variable(std::shared_ptr<Session> session, const Obj& initial) {
     session->check_call();
     const std::string name = session->unique_name("::tavlo::var");
     // Set before a handle owns it, so a refused value leaves no variable behind.
-    if (!Tcl_SetVar2Ex(session->interp(), name.c_str(), nullptr, initial.get(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
-        throw ToolkitError(Tcl_GetStringResult(session->interp()));
+    Tcl_Interp* interp = nullptr;
+    const bool set = session->with_interp([&](Tcl_Interp* i) {
+        interp = i;
+        return Tcl_SetVar2Ex(i, name.c_str(), nullptr, initial.get(), global) != nullptr;
+    });
+    if (!set) throw ToolkitError(Tcl_GetStringResult(interp));
     shared_ = std::make_shared<const Shared>(std::move(session), name);
 }
 
 const Variable::Shared& Variable::shared() const {
-    if (!shared_) throw ToolkitError("this variable handle was moved from and names no variable");
+    if (!shared_) throw ToolkitError(moved_from);
     shared_->session->check_call();
     return *shared_;
 }
@@ -35,19 +46,34 @@ const std::string& Variable::name() const {
     return shared_ ? shared_->name : none;
 }
 
+const Variable& Variable::checked_for(const Session& session) const {
+    if (!shared_) throw ToolkitError(moved_from);
+    if (shared_->session.get() != &session) throw ToolkitError("this variable belongs to another Screen's Tk session");
+    return *this;
+}
+
 void Variable::set(const Obj& value) {
     const Shared& v = shared();
-    Tcl_Interp* interp = v.session->interp();
-    if (!Tcl_SetVar2Ex(interp, v.name.c_str(), nullptr, value.get(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
-        throw ToolkitError(Tcl_GetStringResult(interp));
+    Tcl_Interp* interp = nullptr;
+    const bool set = v.session->with_interp([&](Tcl_Interp* i) {
+        interp = i;
+        return Tcl_SetVar2Ex(i, v.name.c_str(), nullptr, value.get(), global) != nullptr;
+    });
+    if (!set) throw ToolkitError(Tcl_GetStringResult(interp));
 }
 
 Obj Variable::get() const {
     const Shared& v = shared();
-    Tcl_Interp* interp = v.session->interp();
-    Tcl_Obj* o = Tcl_GetVar2Ex(interp, v.name.c_str(), nullptr, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
-    if (!o) throw ToolkitError(Tcl_GetStringResult(interp));
-    return Obj(o);
+    Tcl_Interp* interp = nullptr;
+    Obj value;
+    const bool got = v.session->with_interp([&](Tcl_Interp* i) {
+        interp = i;
+        Tcl_Obj* o = Tcl_GetVar2Ex(i, v.name.c_str(), nullptr, global);
+        if (o) value = Obj(o);
+        return o != nullptr;
+    });
+    if (!got) throw ToolkitError(Tcl_GetStringResult(interp));
+    return value;
 }
 
 bool Variable::get_bool() const { return get().to_bool(shared_->session->interp()); }
@@ -56,15 +82,17 @@ long long Variable::get_int() const { return get().to_int(shared_->session->inte
 // ---------------------------------------------------------------- the session's side
 
 void Session::unset_variable(const std::string& name) {
-    if (closed_) return;  // gone with the interpreter
-    if (!on_tk_thread()) {
-        post([this, name] { unset_variable(name); });
-        return;
-    }
-    Tcl_UnsetVar2(interp_, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
-    // An entry or spin box still bound to it makes it again at once: its window must go
-    // first, and the next window destroyed takes it.
-    if (Tcl_GetVar2Ex(interp_, name.c_str(), nullptr, TCL_GLOBAL_ONLY)) lingering_.push_back(name);
+    // Here at once, or on the session's thread; a refusal (the session ended, perhaps in
+    // the variable's own unset trace) stays there: the interpreter takes the variable.
+    post([this, name] {
+        with_interp([&](Tcl_Interp* interp) { Tcl_UnsetVar2(interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY); });
+        // An entry or spin box still bound to it makes it again at once: its window must go
+        // first, and the next window destroyed takes it.
+        const bool back = with_interp([&](Tcl_Interp* interp) {
+            return Tcl_GetVar2Ex(interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
+        });
+        if (back) lingering_.push_back(name);
+    });
 }
 
 void Session::unset_lingering() {

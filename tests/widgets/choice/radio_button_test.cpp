@@ -280,3 +280,32 @@ TEST_F(RadioButton, AGroupVariableGivenAsATemporaryLastsAsLongAsItsButton) {
     b.set_property("checked", false);
     EXPECT_EQ(b.get_property("value"), "");
 }
+
+// The group variable is used by name: one of another Screen's session, or a handle moved
+// from (which names none), would make a variable of that name here.
+TEST_F(RadioButton, AGroupVariableOfAnotherScreenOrMovedFromIsRefusedBeforeAnythingIsMade) {
+    tavlo::Screen other("other", "Other", 200, 100, "rgba(0, 0, 0, 1)");
+    tavlo::tk::Variable foreign(other.session_ptr(), "");
+    tavlo::tk::Variable given(screen->session_ptr(), "");
+    tavlo::tk::Variable kept = std::move(given);
+    const auto windows = children(screen->path());
+    const std::string variables = ask("info", "globals");
+    struct Case {
+        const char* what;
+        const tavlo::tk::Variable& variable;
+        const char* message;
+    };
+    for (const auto& c : {Case{"another Screen's", foreign, "this variable belongs to another Screen's Tk session"},
+                          Case{"moved from", given, "this variable handle was moved from and names no variable"}}) {
+        EXPECT_EQ(message_of<tavlo::ToolkitError>([&] {
+                      AppRadioButton(*screen, "S", "rgba(255, 0, 0, 1)", "rgba(0, 0, 255, 1)", "Helvetica 12", 90, 24,
+                                     "radio", 20, 40, true, c.variable, "Small", 1, "Left");
+                  }),
+                  c.message)
+            << c.what;
+        EXPECT_EQ(children(screen->path()), windows) << c.what;
+        EXPECT_EQ(ask("info", "globals"), variables) << c.what;
+    }
+    EXPECT_EQ(foreign.get_string(), "") << "the other session's variable is untouched";
+    EXPECT_TRUE(background_errors.empty());
+}

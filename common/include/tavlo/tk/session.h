@@ -6,14 +6,21 @@
 //   session, from any thread, is a ToolkitError ("the Tk session has ended"), and the
 //   handles below (commands, timers, bindings, variables, photos, windows) let go of
 //   nothing: the interpreter takes its objects with it.
-// - A session closed while a Tcl call is running on it (a callback dropping the Screen)
-//   keeps its interpreter until the outermost call has returned: running scripts and
-//   nested event loops (dialogs, `vwait`) unwind, and the interpreter is deleted then,
-//   on its own thread. mainloop() and the call that was running end in the same error.
+// - A session closed while a Tcl call is running on it (a callback, or a Tcl trace of any
+//   kind, dropping the Screen) keeps its interpreter until the outermost call has returned:
+//   running scripts refuse every further command and unwind, nested event loops (dialogs,
+//   `vwait`) end, and the interpreter is deleted then, on its own thread. mainloop() and
+//   the call that was running end in the same error.
 // - Tcl belongs to the session's thread: from another thread every call, and every use of
-//   a variable, is refused with the same ToolkitError; run_on_tk_thread carries work over.
-//   A handle let go of on another thread hands its release to the session's thread, which
-//   makes it when its event loop next runs.
+//   a variable, is refused with the same ToolkitError, before any Tcl object is made there;
+//   run_on_tk_thread carries work over. A handle let go of on another thread hands its
+//   release to the session's thread, which makes it when its event loop next runs.
+// - A Screen dropped on another thread ends the session at once; its interpreter, which
+//   Tcl binds to the session's thread, is deleted on that thread: by its event loop, so a
+//   running mainloop() ends in the session-ended error with the interpreter and its windows
+//   gone, or else at that thread's next call into the library (on any session, or making a
+//   new Screen). A thread that never calls into the library again keeps them until the
+//   process ends.
 // - A handle with a callback (a command, timer, binding or z-order registration) let go of
 //   on another thread first waits for its callback if that is running on the Tk thread:
 //   once its destructor returns, the callback is neither running nor called again. Widgets
@@ -131,7 +138,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Null once the session is closed.
-    Tcl_Interp* interp() const { return interp_; }
+    Tcl_Interp* interp() const { return interp_.load(); }
     // Whether a Tcl call may be made here and now; otherwise throws the session's refusal,
     // the ToolkitError every call gives (the session ended, or another thread).
     void check_call() const;
@@ -139,7 +146,8 @@ public:
     // Deletes the interpreter and its windows, once the outermost Tcl call running on it
     // has returned; callers waiting in run_on_tk_thread get a ToolkitError. On another
     // thread than the session's, the deletion is handed to that thread (Tcl refuses it
-    // anywhere else). Idempotent; the destructor closes too.
+    // anywhere else): its event loop makes it, or else its next call into the library.
+    // Idempotent; the destructor closes too.
     void close();
     bool closed() const { return closed_.load(); }
 
@@ -151,6 +159,7 @@ public:
     // session and reused, so Tcl and Tk keep what they looked up for them.
     template <class... A>
     Obj call(A&&... words) {
+        check_call();  // a refused thread must not get Tcl's thread data from the words
         const Obj objs[] = {word(std::forward<A>(words))...};
         return eval(std::span<const Obj>(objs, sizeof...(A)));
     }
@@ -162,8 +171,8 @@ public:
     // Processes pending events and idle work, as Tk's `update` does.
     void update();
     // Runs the event loop until the root window is destroyed or quit() is called. When the
-    // session is closed while it runs (a callback dropping the Screen) it ends with the
-    // session-ended ToolkitError, once the interpreter is deleted.
+    // session is closed while it runs (a callback dropping the Screen, or another thread)
+    // it ends with the session-ended ToolkitError, once the interpreter is deleted.
     void mainloop();
     void quit();
     bool loop_running() const { return loop_running_.load(); }
@@ -193,7 +202,27 @@ public:
 private:
     friend class OwnedWindow;
     friend class Variable;
+    friend class Command;
+    friend class Photo;
     Session();
+    // A call of Tcl's C API on the interpreter, checked and ended as eval() is: refused
+    // first, and when the session ends while it runs (a trace dropping the Screen), the
+    // session-ended ToolkitError once the interpreter has been let go of.
+    template <class F>
+    decltype(auto) with_interp(F&& f) {
+        Tcl_Interp* interp = enter_call();
+        const auto self = weak_from_this().lock();  // the call may drop the last holder
+        if constexpr (std::is_void_v<decltype(f(interp))>) {
+            f(interp);
+            leave_call();
+        } else {
+            auto result = f(interp);
+            leave_call();
+            return result;
+        }
+    }
+    Tcl_Interp* enter_call();
+    void leave_call();
     void cancel_pending();
     void set_loop_running(bool running);
     // Tk variables let go of while a widget still showed them (Tk makes them again):
@@ -213,7 +242,7 @@ private:
     Obj constant_word(const char* text);
     Words* words_ = nullptr;  // belongs to the interpreter, which deletes it
 
-    Tcl_Interp* interp_ = nullptr;
+    std::atomic<Tcl_Interp*> interp_{nullptr};  // taken by close(), on any thread
     void* x_errors_ = nullptr;  // Tk's error handler token for the session's display
     Tcl_ThreadId thread_;
     std::thread::id owner_ = std::this_thread::get_id();

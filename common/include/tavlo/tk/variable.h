@@ -19,6 +19,9 @@ public:
 
     // Empty for a handle moved from, which names no variable.
     const std::string& name() const;
+    // This handle, for a widget of `session` to show: a handle moved from, or one of
+    // another session (whose variable this session does not have), is a ToolkitError.
+    const Variable& checked_for(const Session& session) const;
     void set(const Obj& value);
     Obj get() const;
     bool get_bool() const;

@@ -10,8 +10,9 @@
 //     large.display_radiobutton();
 //     std::string chosen = large.get_property("value").get<std::string>();   // "S"
 //
-// The application creates the group variable; each button keeps its own handle on it, so
-// the variable lasts as long as any of them or the application's. Colours are rgba texts converted by the shared utilities' rgba_to_hex; alignment
+// The application creates the group variable, on the button's Screen (a handle moved from
+// or of another Screen is a ToolkitError before anything is made); each button keeps its
+// own handle on it, so the variable lasts as long as any of them or the application's. Colours are rgba texts converted by the shared utilities' rgba_to_hex; alignment
 // names map to Tk anchors by text_aligner's own, mirrored table. The button shows once
 // display_radiobutton has placed it (or gridded it at rowCol, column then row).
 // Properties are nested paths: "bg_color", "fg_color", "text", "text_font",
