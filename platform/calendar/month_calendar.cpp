@@ -512,9 +512,11 @@ void MonthCalendar::set_font(const Value& font) {
 // is loaded once, not again by the check, the header and the canvas in turn. A font Tk
 // cannot resolve is its refusal.
 std::shared_ptr<void> MonthCalendar::hold_font(const tk::Obj& font) const {
-    Tcl_Interp* interp = session_->interp();
-    Tk_Font held = Tk_AllocFontFromObj(interp, Tk_MainWindow(interp), font.get());
-    if (!held) throw ToolkitError(Tcl_GetStringResult(interp));
+    Tk_Font held = session_->with_interp([&](Tcl_Interp* interp) {
+        Tk_Font f = Tk_AllocFontFromObj(interp, Tk_MainWindow(interp), font.get());
+        if (!f) throw ToolkitError(Tcl_GetStringResult(interp));
+        return f;
+    });
     return std::shared_ptr<void>(held, [session = session_](void* f) {
         session->post([f] { Tk_FreeFont(static_cast<Tk_Font>(f)); });
     });

@@ -49,12 +49,14 @@ Player::Player(const tk::Window& parent, bool scaled)
     auto& s = *session_;
     s.call("frame", path_, "-background", "black");
     try {
-        Tcl_Interp* interp = s.interp();
-        Tk_Window window = Tk_NameToWindow(interp, path_.c_str(), Tk_MainWindow(interp));
-        if (!window) throw ToolkitError(Tcl_GetStringResult(interp));
-        // The X window must exist, and the server know it, before libVLC's connection uses it.
-        Tk_MakeWindowExist(window);
-        XSync(Tk_Display(window), False);
+        const Tk_Window window = s.with_interp([&](Tcl_Interp* interp) {
+            Tk_Window w = Tk_NameToWindow(interp, path_.c_str(), Tk_MainWindow(interp));
+            if (!w) throw ToolkitError(Tcl_GetStringResult(interp));
+            // The X window must exist, and the server know it, before libVLC's connection uses it.
+            Tk_MakeWindowExist(w);
+            XSync(Tk_Display(w), False);
+            return w;
+        });
         player_ = libvlc_media_player_new(instance());
         if (!player_) throw PlayerError("libVLC could not make a player: " + vlc_message());
         libvlc_media_player_set_xwindow(player_, static_cast<uint32_t>(Tk_WindowId(window)));

@@ -196,16 +196,7 @@ public:
     static void set_background_error_handler(ErrorHandler handler);
     static void report_background_error(const std::string& message);
 
-    struct Pending;
-    struct Words;
-
-private:
-    friend class OwnedWindow;
-    friend class Variable;
-    friend class Command;
-    friend class Photo;
-    Session();
-    // A call of Tcl's C API on the interpreter, checked and ended as eval() is: refused
+    // A call of Tcl's or Tk's C API on the interpreter, checked and ended as eval() is: refused
     // first, and when the session ends while it runs (a trace dropping the Screen), the
     // session-ended ToolkitError once the interpreter has been let go of.
     template <class F>
@@ -221,8 +212,18 @@ private:
             return result;
         }
     }
+
+    struct Pending;
+    struct Words;
+
+private:
     Tcl_Interp* enter_call();
     void leave_call();
+    friend class OwnedWindow;
+    friend class Variable;
+    friend class Command;
+    friend class Photo;
+    Session();
     void cancel_pending();
     void set_loop_running(bool running);
     // Tk variables let go of while a widget still showed them (Tk makes them again):
