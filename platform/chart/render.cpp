@@ -359,7 +359,8 @@ void draw(const Scatter& s, const Layout& l, const PixelMap& map, Page& page, Ma
 }
 
 // Wedges counterclockwise from three o'clock, each labelled at 0.6 of the radius. The arcs
-// are polygons whose sides stray at most a sixteenth of a pixel from the circle.
+// are polygons whose sides stray at most a sixteenth of a pixel from the circle. The labels
+// come after every wedge, as one that crosses into the next wedges would be painted over.
 void draw(const Pie& pie, double radius_px) {
     double total = 0;
     for (double v : pie.values) total += v;
@@ -370,20 +371,25 @@ void draw(const Pie& pie, double radius_px) {
     std::vector<PLFLT> x, y;
     for (std::size_t i = 0; i < pie.values.size(); ++i) {
         const double sweep = 2 * std::numbers::pi * pie.values[i] / total;
-        const int steps = std::max(2, static_cast<int>(std::ceil(sweep / step)));
-        x.assign(1, 0);
-        y.assign(1, 0);
-        for (int k = 0; k <= steps; ++k) {
-            const double a = start + sweep * k / steps;
-            x.push_back(std::cos(a));
-            y.push_back(std::sin(a));
-        }
         if (sweep > 0) {
+            const int steps = std::max(2, static_cast<int>(std::ceil(sweep / step)));
+            x.assign(1, 0);
+            y.assign(1, 0);
+            for (int k = 0; k <= steps; ++k) {
+                const double a = start + sweep * k / steps;
+                x.push_back(std::cos(a));
+                y.push_back(std::sin(a));
+            }
             colour(pie.colors[i]);
             fill(x, y);
         }
+        start += sweep;
+    }
+    plcol0(15);
+    start = 0;
+    for (std::size_t i = 0; i < pie.values.size(); ++i) {
+        const double sweep = 2 * std::numbers::pi * pie.values[i] / total;
         const double mid = start + sweep / 2;
-        plcol0(15);
         plptex(0.6 * std::cos(mid), 0.6 * std::sin(mid), 1, 0, 0.5, literal(pie.labels[i]).c_str());
         start += sweep;
     }

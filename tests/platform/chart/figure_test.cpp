@@ -280,6 +280,35 @@ TEST(Render, APieIsRoundAndItsWedgesRunCounterclockwiseFromThreeOClock) {
     EXPECT_EQ(px.at(cx - r - 10, cy - r - 10), (chart::Rgb{255, 255, 255}));
 }
 
+// A label that crosses into the next wedges stays whole: the empty wedge of [1, 0, 1, 2]
+// is labelled "0.0%" straight above the centre, astride the first wedge (right) and the
+// third (left), which is filled after it.
+TEST(Render, PieLabelsLieAboveEveryWedge) {
+    Figure f(6.4, 4.8, 100);
+    f.axes().pie({1, 0, 1, 2});
+    const auto px = pixels_of(f);
+    const auto first = px.column_runs(first_colour);
+    ASSERT_EQ(first.size(), 1u);
+    const int cx = first[0].first;
+    const chart::Rgb red{0xd6, 0x27, 0x28};  // the fourth colour, the lower half
+    const auto [cy, bottom] = px.rows_in_column(cx + 2, red);
+    ASSERT_GT(bottom - cy, 100);
+    const int label_y = static_cast<int>(cy - 0.6 * (bottom - cy));
+    auto dark = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = label_y - 10; y <= label_y + 10; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const auto c = px.at(x, y);
+                n += std::max({c.r, c.g, c.b}) < 90;
+            }
+        return n;
+    };
+    const int left = dark(cx - 30, cx), right = dark(cx, cx + 30);
+    EXPECT_GT(left, 20);
+    EXPECT_GT(right, 20);
+    EXPECT_GT(left, (left + right) / 3) << "the third wedge covers the label's left half";
+}
+
 TEST(Render, ScatterPointsSitAtTheirCoordinates) {
     Figure f(4, 4, 100);
     f.axes().scatter({1, 3}, {2, 4});
