@@ -423,9 +423,10 @@ TEST(Render, ScatterMarkersKeepTheirPlaceInTheDrawingOrder) {
 }
 
 // A line of far more points than pixels still reaches every extreme of its data: a single
-// point spiking up every 2,000 shows in its column.
+// point spiking up every 2,000 shows in its column. (Fewer than 10^4 points, whose
+// positions need no exponent label, which would raise the box.)
 TEST(Render, ADenseLineReachesTheExtremesOfItsData) {
-    const int n = 20000;
+    const int n = 9000;
     std::vector<double> y(n);
     for (int i = 0; i < n; ++i) y[i] = i % 2000 == 1000 ? 3 : (i % 2 ? 1 : -1);
     Figure f(4, 3, 100);
@@ -535,5 +536,82 @@ TEST(Render, TitledFiguresDrawAtAnySize) {
         pie.axes().pie({1, 2});
         pie.suptitle("Energy use");
         EXPECT_NO_THROW(pie.render()) << h;
+    }
+}
+
+// The rows of the frame's bottom edge (the last dark run across most of the width) and the
+// runs of rows below it that hold anything but white: the tick labels, then the exponent
+// label "(x10^n)" when the labels have one.
+struct BelowTheFrame {
+    int frame_bottom = -1;
+    std::vector<std::pair<int, int>> text_runs;
+};
+
+BelowTheFrame below_the_frame(const tavlo::testing::Pixels& px) {
+    BelowTheFrame out;
+    for (int y = 0; y < px.height; ++y) {
+        int run = 0, best = 0;
+        for (int x = 0; x < px.width; ++x) {
+            const auto c = px.at(x, y);
+            run = c.r < 160 && c.r == c.g && c.g == c.b ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        if (best > px.width / 2) out.frame_bottom = y;
+    }
+    for (int y = out.frame_bottom + 1; y < px.height; ++y) {
+        bool marked = false;
+        for (int x = 0; x < px.width && !marked; ++x) marked = !(px.at(x, y) == chart::Rgb{255, 255, 255});
+        if (!marked) continue;
+        if (!out.text_runs.empty() && out.text_runs.back().second == y - 1)
+            out.text_runs.back().second = y;
+        else
+            out.text_runs.emplace_back(y, y);
+    }
+    return out;
+}
+
+// Under the x axis, the exponent label sits below the tick labels. It keeps a room of its
+// own, in every chart that has one, however short; a chart without one keeps its box.
+TEST(Render, TheXAxisExponentLabelLiesWithinSmallCharts) {
+    const std::vector<std::pair<std::string, std::function<void(chart::Axes&)>>> charts = {
+        {"line of 10^5", [](chart::Axes& a) { a.plot(std::vector<double>(100001, 1.0)); }},
+        {"line of 10", [](chart::Axes& a) { a.plot({1, 3, 2, 5, 4, 6, 5, 7, 6, 8}); }},
+        {"x to 12000", [](chart::Axes& a) { a.scatter({0, 12000}, {1, 2}); }},
+        {"x to 123456", [](chart::Axes& a) { a.scatter({0, 123456}, {1, 2}); }},
+        {"x below -10^6", [](chart::Axes& a) { a.scatter({-5e6, -1e6}, {1, 2}); }},
+        {"four digits and a sign", [](chart::Axes& a) { a.scatter({-1190, -1010}, {1, 2}); }},
+        {"four digits either side", [](chart::Axes& a) { a.scatter({-1000, 1200}, {1, 2}); }},
+        {"four digits", [](chart::Axes& a) { a.scatter({1010, 1190}, {1, 2}); }},
+        {"small x", [](chart::Axes& a) { a.scatter({-0.00012, 0.00034}, {1, 2}); }},
+        {"tiny x", [](chart::Axes& a) { a.scatter({1e-7, 3e-7}, {1, 2}); }},
+        {"x in 0.1 to 0.3", [](chart::Axes& a) { a.scatter({0.1, 0.3}, {1, 2}); }},
+        {"x in 0.1014 to 0.1094", [](chart::Axes& a) { a.scatter({0.1014, 0.1094}, {1, 2}); }},
+        {"bars", [](chart::Axes& a) { a.bar({0, 1, 2}, {3, 1, 2}); }},
+    };
+    for (const auto& [name, draw] : charts) {
+        // Drawn tall, where everything fits: whether the labels have an exponent.
+        Figure tall(4.2, 6, 100);
+        draw(tall.axes());
+        const auto roomy = below_the_frame(pixels_of(tall));
+        ASSERT_GE(roomy.text_runs.size(), 1u) << name;
+        const bool exponent = roomy.text_runs.size() == 2;
+        for (double h : {2.4, 2.7, 3.0, 3.3, 3.6}) {
+            SCOPED_TRACE(name + " at 420 x " + std::to_string(static_cast<int>(h * 100)));
+            Figure f(4.2, h, 100);
+            draw(f.axes());
+            const auto px = pixels_of(f);
+            const auto rows = below_the_frame(px);
+            ASSERT_FALSE(rows.text_runs.empty());
+            if (exponent) {
+                ASSERT_EQ(rows.text_runs.size(), 2u);
+                // Not cut at the bottom edge, and as tall as where it had room.
+                EXPECT_LT(rows.text_runs[1].second, px.height - 1);
+                EXPECT_NEAR(rows.text_runs[1].second - rows.text_runs[1].first,
+                            roomy.text_runs[1].second - roomy.text_runs[1].first, 1);
+            } else {
+                EXPECT_EQ(rows.text_runs.size(), 1u);
+                EXPECT_NEAR(rows.frame_bottom, 0.89 * px.height, 1.0);
+            }
+        }
     }
 }
