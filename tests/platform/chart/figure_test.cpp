@@ -202,7 +202,7 @@ TEST(Histogram, NoValueOfARandomTableLiesOutsideItsBinsEdges) {
 }
 
 // A refused call keeps nothing and takes no colour, and the axes draw as before it.
-TEST(Axes, DataSpanningMoreThanADoubleAreRefusedByEveryKindAndKeepNothing) {
+TEST(Axes, DataSpanningMoreThanADoubleOrBeyondWhatThePlotMapsAreRefusedByEveryKindAndKeepNothing) {
     const std::vector<std::pair<const char*, std::function<void(chart::Axes&)>>> calls = {
         {"plot", [](chart::Axes& a) { a.plot({1e308, -1e308}); }},
         {"plot after plot", [](chart::Axes& a) { a.plot({-1.7e308}); }},
@@ -212,11 +212,16 @@ TEST(Axes, DataSpanningMoreThanADoubleAreRefusedByEveryKindAndKeepNothing) {
         {"scatter y", [](chart::Axes& a) { a.scatter({0, 0}, {-1e308, 1e308}); }},
         {"hist", [](chart::Axes& a) { a.hist({1e308, -1e308}); }},
         {"one point far below the line", [](chart::Axes& a) { a.scatter({0}, {-1e308}); }},
+        // Within what a double spans, beyond what PLplot maps to the page.
+        {"plot of 1e305", [](chart::Axes& a) { a.plot({1e305, 2e305}); }},
+        {"bar of 1e304", [](chart::Axes& a) { a.bar({0}, {1e304}); }},
+        {"hist of 8e307", [](chart::Axes& a) { a.hist({-8e307, 0, 8e307}); }},
+        {"scatter at 1e306", [](chart::Axes& a) { a.scatter({1e306}, {0}); }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
         Figure f(4, 3, 100);
-        f.axes().plot({1e308, 0.9e308});
+        f.axes().plot({1e303, 0.9e303});
         const auto before = pixels_of(f);
         EXPECT_THROW(call(f.axes()), ValueError) << name;
         ASSERT_EQ(f.axes().artists().size(), 1u) << name;
@@ -228,6 +233,32 @@ TEST(Axes, DataSpanningMoreThanADoubleAreRefusedByEveryKindAndKeepNothing) {
     EXPECT_THROW(pie.axes().pie({1e308, 1e308}), ValueError);
     pie.axes().pie({1, 1});
     EXPECT_EQ(std::get<chart::Pie>(pie.axes().artists().at(0)).colors.at(0), first_colour);
+}
+
+// Data as large as a double holds: what the axes keep, they draw, at every size, or they
+// refuse it; no chart comes out blank.
+TEST(Render, HugeDataAreDrawnOrRefusedNeverLeftBlank) {
+    const std::vector<std::pair<const char*, std::function<void(chart::Axes&, double)>>> kinds = {
+        {"line from 0", [](chart::Axes& a, double v) { a.plot({0, v}); }},
+        {"line far from 0", [](chart::Axes& a, double v) { a.plot({v, 0.5 * v}); }},
+        {"bars", [](chart::Axes& a, double v) { a.bar({0, 1}, {v, 0.5 * v}); }},
+        {"histogram", [](chart::Axes& a, double v) { a.hist({-v, 0, v}); }},
+        {"scatter", [](chart::Axes& a, double v) { a.scatter({v, 0.5 * v}, {-v, 0}); }},
+    };
+    const std::vector<std::pair<double, double>> sizes = {{6.4, 4.8}, {2, 2}, {4.2, 2.4}, {40, 3}};
+    for (const auto& [name, draw] : kinds)
+        for (double v : {1e300, 1e302, 1e303, 1.2e303, 2e303, 5e303, 8e303, 1e304, 1e305, 1e306, 1e307, 8e307}) {
+            for (const auto& [w, h] : sizes) {
+                Figure f(w, h, 100);
+                try {
+                    draw(f.axes(), v);
+                } catch (const ValueError&) {
+                    EXPECT_TRUE(f.axes().artists().empty());
+                    continue;
+                }
+                EXPECT_GT(pixels_of(f).count(first_colour), 10u) << name << " of " << v << " at " << w << " x " << h;
+            }
+        }
 }
 
 TEST(Render, AWhiteOpaqueBackgroundAroundTheAxes) {

@@ -223,7 +223,7 @@ TEST_F(ChartWidget, BadDataAreRefusedBeforeAnythingIsPlotted) {
     }
 }
 
-TEST_F(ChartWidget, DataSpanningMoreThanADoubleAreRefusedAndTheChartDrawsAgainWithGoodData) {
+TEST_F(ChartWidget, DataSpanningMoreThanADoubleOrTooLargeToDrawAreRefusedAndTheChartDrawsAgainWithGoodData) {
     struct Case {
         const char* type;
         const char* huge;
@@ -235,6 +235,10 @@ TEST_F(ChartWidget, DataSpanningMoreThanADoubleAreRefusedAndTheChartDrawsAgainWi
         {"histogram", "[1e308, -1e308]", "[1, 2]"},
         {"scatter", R"([{"x": 1e308, "y": 0}, {"x": -1e308, "y": 1}])", R"([{"x": 1, "y": 2}])"},
         {"scatter", R"([{"x": 0, "y": -1e308}, {"x": 1, "y": 1e308}])", R"([{"x": 1, "y": 2}])"},
+        // A double holds them; the plot cannot map them to the page.
+        {"line", "[1e305, 2e305]", "[1, 2]"},
+        {"bar", "[1e305]", "[1, 2]"},
+        {"histogram", "[-8e307, 0, 8e307]", "[1, 2]"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.type) + " " + k.huge);

@@ -66,8 +66,9 @@ public:
 
     // Plots chart_options.data as chart_options.type says over what the axes show, then
     // draws the canvas (unless it was destroyed). The data are checked first: values that
-    // are not numbers, negative pie values or a pie total of zero are a ValueError, a
-    // record without its entry a MissingKeyError, and nothing is plotted.
+    // are not numbers, negative pie values, a pie total of zero or values too large to draw
+    // (beyond about 1.3e303) are a ValueError, a record without its entry a
+    // MissingKeyError, and nothing is plotted.
     void display_chart();
     // Destroys the canvas if it is still one of the children of `frame`.
     void destroy();
