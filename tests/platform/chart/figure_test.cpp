@@ -182,6 +182,26 @@ TEST(Histogram, DataOnEveryEdgeAndOnDecimalStepsFallInsideTheirBins) {
     }
 }
 
+// The span times the number of the bin would overflow where the bins are many (wider spans
+// are refused as too large to draw): the edges still run evenly from the smallest value to
+// the largest.
+TEST(Histogram, EdgesOfAWideSpanInManyBinsDoNotOverflow) {
+    const int bins = 200000;
+    Figure f(3, 3, 100);
+    f.axes().hist({-1e303, 0, 1e303}, bins);
+    const auto& h = std::get<chart::Histogram>(f.axes().artists().at(0));
+    ASSERT_EQ(h.edges.size(), bins + 1u);
+    EXPECT_EQ(h.edges.front(), -1e303);
+    EXPECT_EQ(h.edges[bins / 2], 0);
+    EXPECT_EQ(h.edges.back(), 1e303);
+    EXPECT_DOUBLE_EQ(h.edges[bins / 4], -0.5e303);
+    EXPECT_DOUBLE_EQ(h.edges[3 * bins / 4], 0.5e303);
+    EXPECT_TRUE(std::is_sorted(h.edges.begin(), h.edges.end()));
+    std::vector<double> counts(bins, 0);
+    counts.front() = counts[bins / 2] = counts.back() = 1;
+    EXPECT_EQ(h.counts, counts);
+}
+
 TEST(Histogram, NoValueOfARandomTableLiesOutsideItsBinsEdges) {
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> size(1, 60), bins(1, 25), scale(-6, 6);
