@@ -277,6 +277,38 @@ TEST(NestedMap, LenientReadsGiveAbsentForWhatIsMissing) {
     }
 }
 
+// Where a walk meets a single value, the entry it looks for is as missing as an absent one.
+void missing_entries(NestedPropertyMap::Setup& s) { s.walk = NestedPropertyMap::Walk::missing_entry; }
+
+TEST(NestedMap, AWalkThroughASingleValueCanMissItsEntry) {
+    run_set_cases(
+        {
+            {"num/x", 1, Fails::missing_key, "", "{}"},
+            {"num/a/b", 1, Fails::missing_key, "", "{}"},
+            {"id/x", 2, Fails::missing_key, "", "{}"},
+            {"rec/in/x/deeper", 1, Fails::missing_key, "", "{}"},
+            {"nope/x", 1, Fails::missing_key, "", "{}"},
+            {"rec/in/x", 2, Fails::refused, "Sub-property x is not supported for property rec",
+             R"({"rec": {"in": {"x": 2}}})"},
+        },
+        missing_entries);
+    struct Case {
+        const char* name;
+        Fails fails;
+        Value expected;
+    };
+    for (const auto& c : std::vector<Case>{{"num/x", Fails::missing_key, nullptr},
+                                           {"rec/in/x/y", Fails::missing_key, nullptr},
+                                           {"rec/zz", Fails::missing_key, nullptr},
+                                           {"rec/in/x", Fails::no, 1}}) {
+        SCOPED_TRACE(c.name);
+        Probe p(missing_entries);
+        Value got;
+        EXPECT_EQ(outcome([&] { got = p.get_property(c.name); }), c.fails);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 TEST(NestedMap, PathsCanBeStoredWithoutBeingPassedOn) {
     run_set_cases({{"rec/y", 2, Fails::no, "", R"({"rec": {"y": 2}})"},
                    {"box/", 2, Fails::no, "", R"({"box": {"": 2}})"},

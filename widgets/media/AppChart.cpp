@@ -237,6 +237,7 @@ void AppChart::set_up_properties() {
 
     Setup s;
     s.paths_passed_on = false;
+    s.walk = Walk::missing_entry;
     s.fixed.emplace_back("title", [this](const Value& v) { fig->suptitle(value::text(v)); });
     s.fixed.emplace_back("value", [this](const Value& v) { value.set(v); });
     s.slots.emplace_back("title", Slot::construction, nullptr, [this](const Value& v) { fig->suptitle(value::text(v)); });

@@ -18,8 +18,10 @@
 // "labels" to the "datasets" and "labels" entries of the "data" record, the six dataset
 // options ("backgroundColor", "borderColor", "borderWidth", "hoverBackgroundColor",
 // "hoverBorderColor", "hoverBorderWidth") to that record's "datasets" record, "xAxis" and
-// "yAxis" to the map; each reads back by its name. Paths are only stored. Every other name
-// is recorded and refused. Nothing here redraws or feeds the drawing.
+// "yAxis" to the map; each reads back by its name. Paths are only stored; a path whose
+// walk meets a missing entry or something that is no record is a MissingKeyError and
+// stores nothing. Every other name is recorded and refused. Nothing here redraws or feeds
+// the drawing.
 //
 // New data: display_chart() plots over what the subplot holds, so give the chart a fresh
 // subplot first, then the new data (and, if it changes, the type) in `chart_options`:
