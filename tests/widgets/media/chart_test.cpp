@@ -98,12 +98,16 @@ TEST_F(ChartWidget, TextsThatAreNotJsonOrNestTooDeepAreValueErrorsAndCreateNoWid
         }
         EXPECT_TRUE(children(*screen).empty());
     }
-    // Nesting a chart's data needs is far from the limit: 64 levels, the record's included,
-    // are read; brackets in quoted texts are no nesting.
+    // The one limit of every value: the options nest value::max_depth deep at most, counted
+    // as value::depth counts them, the record itself included, even in a key that is ignored;
+    // brackets in quoted texts are no nesting.
     ChartArgs a;
-    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(63, '[') + std::string(63, ']'));
+    const std::size_t inside = value::max_depth - 1;
+    const std::string brackets = std::string(inside, '[') + std::string(inside, ']');
+    EXPECT_EQ(value::depth(Value::parse(R"({"deep": )" + brackets + "}")), value::max_depth);
+    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + brackets);
     EXPECT_NO_THROW(chart(a));
-    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(64, '[') + std::string(64, ']'));
+    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(inside + 1, '[') + std::string(inside + 1, ']'));
     EXPECT_THROW(chart(a), ValueError);
     a.chart_options = chart_text("bar", "[1]", ", \"text\": \"" + std::string(100, '[') + "\\\"" + std::string(100, '{') + "\"");
     EXPECT_NO_THROW(chart(a));

@@ -55,7 +55,8 @@ public:
 
 class AppChart : public NestedPropertyMap {
 public:
-    // The options text must be JSON nested at most 64 deep, holding the six keys (the first
+    // The options text must be JSON nested at most value::max_depth deep (256, the record
+    // itself counted, as for any value), holding the six keys (the first
     // missing one is a MissingKeyError); width and height finite numbers of at least one
     // pixel (ValueError). On any of these errors nothing is placed. `rowCol` (column, row)
     // grids the chart instead of placing it. Data the chart type cannot take fail in
