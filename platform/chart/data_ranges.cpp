@@ -77,8 +77,7 @@ struct Limits {
 
 // PLplot maps the window to device coordinates through products of its limits with the
 // page's virtual pixels (up to 2^15 a side), two of them summed: limits beyond DBL_MAX /
-// 2^17 overflow there at some page size, and what they bound draws as nothing. Half of that
-// again, to spare.
+// 2^16 can overflow there, and whatever they bound draws as nothing. Half that, to spare.
 constexpr double max_mapped = std::numeric_limits<double>::max() / (1 << 17);
 
 bool mapped(Range r) { return std::abs(r.lo) <= max_mapped && std::abs(r.hi) <= max_mapped; }
