@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace tavlo::chart {
@@ -74,6 +75,13 @@ struct Limits {
     }
 };
 
+// PLplot maps the window to device coordinates through products of its limits with the
+// page's virtual pixels (up to 2^15 a side), two of them summed: limits beyond DBL_MAX /
+// 2^16 can overflow there, and whatever they bound draws as nothing. Half that, to spare.
+constexpr double max_mapped = std::numeric_limits<double>::max() / (1 << 17);
+
+bool mapped(Range r) { return std::abs(r.lo) <= max_mapped && std::abs(r.hi) <= max_mapped; }
+
 }  // namespace
 
 DataRanges data_ranges(const std::vector<Artist>& artists, const Artist* more) {
@@ -90,6 +98,8 @@ DataRanges data_ranges(const std::vector<Artist>& artists, const Artist* more) {
     out.y = Limits::finish(limits.y, limits.sticky_y);
     if (!std::isfinite(out.x.hi - out.x.lo) || !std::isfinite(out.y.hi - out.y.lo))
         throw ValueError("the data span more than a double can hold");
+    if (!mapped(out.x) || !mapped(out.y))
+        throw ValueError("the data reach beyond what the plot can map to the page (about 1.3e303)");
     return out;
 }
 

@@ -18,7 +18,7 @@ struct DataRanges {
 };
 
 // The ranges of `artists`, and of `more` drawn after them when given. ValueError when a
-// range spans more than a double can hold.
+// range spans more than a double can hold or reaches beyond what PLplot maps to the page.
 DataRanges data_ranges(const std::vector<Artist>& artists, const Artist* more = nullptr);
 
 }  // namespace tavlo::chart

@@ -121,8 +121,14 @@ void Axes::hist(std::vector<double> values, int bins) {
     if (!std::isfinite(hi - lo)) throw ValueError("histogram values span more than a double can hold");
     Histogram h;
     h.edges.resize(static_cast<std::size_t>(bins) + 1);
-    // Rounding may not carry an edge past the range or behind the edge before it.
-    for (int i = 0; i <= bins; ++i) h.edges[i] = std::clamp(lo + (hi - lo) * i / bins, i ? h.edges[i - 1] : lo, hi);
+    // span * i / bins, on the span scaled down by a power of two where span * bins would
+    // overflow: the scaling is exact, so each edge is the one the plain product gives
+    // wherever that product fits. Rounding may not carry an edge past the range or behind
+    // the edge before it.
+    const double span = hi - lo;
+    const double scale = std::isfinite(span * bins) ? 1 : std::ldexp(1.0, -std::ilogb(static_cast<double>(bins)) - 1);
+    for (int i = 0; i <= bins; ++i)
+        h.edges[i] = std::clamp(lo + span * scale * i / bins / scale, i ? h.edges[i - 1] : lo, hi);
     h.edges.back() = hi;
     h.counts.assign(static_cast<std::size_t>(bins), 0);
     // The bin is found among the stored edges, edges[i] <= v < edges[i + 1], so no rounding

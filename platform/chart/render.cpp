@@ -98,14 +98,50 @@ Layout layout(const Axes& axes) {
     return out;
 }
 
-// The rows a title drawn on the blank page took, [first, last]; (-1, -1) when it took none.
+// The rows a text drawn on the blank page took, [first, last]; (-1, -1) when it took none.
 struct Rows {
     int first = -1, last = -1;
 };
 
-// The plot box lies below the title, half the title's height clear of it (where the page
-// leaves room), and a pie keeps its circle round.
-void place_box(Layout& l, int width, int height, Rows title) {
+// Whether PLplot writes the labels of an axis over [lo, hi] with a separate exponent label
+// "(x10^n)": where a label in fixed point would take more than `digmax` places (digits,
+// sign, "0." before a fraction), or, below one, where the decimals that tell the tick
+// spacing apart would not fit. PLplot decides so inside plbox and does not say.
+bool labelled_with_exponent(Range r, int digmax) {
+    if (digmax == 0) digmax = 5;
+    const bool hi_larger = std::abs(r.hi) >= std::abs(r.lo);
+    const double larger = hi_larger ? r.hi : r.lo, smaller = hi_larger ? r.lo : r.hi;
+    const double magnitude = larger != 0 ? std::log10(std::abs(larger)) : 0.0;
+    const int msd = static_cast<int>(std::floor(magnitude));
+    const int smaller_msd = smaller != 0 ? static_cast<int>(std::floor(std::log10(std::abs(smaller)))) : msd;
+    int places = msd >= 0 ? msd + 1 : 2 - msd;
+    if (larger < 0 || (smaller < 0 && (smaller_msd == msd || msd <= 0))) ++places;
+    if (places > digmax) return true;
+    if (magnitude >= 0) return false;
+    // The major tick spacing: 1, 2 or 5 times a power of ten, 3 to 7.5 of them in the range.
+    const double span = std::log10(std::abs(r.hi - r.lo));
+    int power = static_cast<int>(std::floor(span));
+    const double fraction = span - power;
+    double step = 2;
+    if (fraction <= 0.4771212549) {
+        step = fraction > 0.1760912591 ? 5 : 2;
+        --power;
+    } else if (fraction <= 0.7781512503) {
+        step = 1;
+    }
+    const int decimals = std::max(-static_cast<int>(std::floor(std::log10(step * std::pow(10.0, power)))), 0);
+    return digmax - 2 - decimals < 0;
+}
+
+// The plot box lies below the title, half the title's height clear of it, and above the x
+// axis's exponent label, a quarter of the label's height clear of the bottom edge (where
+// the page leaves room); a pie keeps its circle round.
+void place_box(Layout& l, int width, int height, Rows title, Rows exponent) {
+    if (exponent.last >= 0) {
+        const double clear = exponent.last + 1 + (exponent.last - exponent.first + 1) / 4.0;
+        l.bottom = std::max(l.bottom, clear / height);
+        l.bottom = std::min(l.bottom, l.top - 1.0 / height);
+    }
     if (title.last >= 0) {
         const double clear = title.last + 1 + (title.last - title.first + 1) / 2.0;
         l.top = std::min(l.top, 1 - clear / height);
@@ -359,7 +395,8 @@ void draw(const Scatter& s, const Layout& l, const PixelMap& map, Page& page, Ma
 }
 
 // Wedges counterclockwise from three o'clock, each labelled at 0.6 of the radius. The arcs
-// are polygons whose sides stray at most a sixteenth of a pixel from the circle.
+// are polygons whose sides stray at most a sixteenth of a pixel from the circle. The labels
+// come after every wedge, as one that crosses into the next wedges would be painted over.
 void draw(const Pie& pie, double radius_px) {
     double total = 0;
     for (double v : pie.values) total += v;
@@ -370,20 +407,25 @@ void draw(const Pie& pie, double radius_px) {
     std::vector<PLFLT> x, y;
     for (std::size_t i = 0; i < pie.values.size(); ++i) {
         const double sweep = 2 * std::numbers::pi * pie.values[i] / total;
-        const int steps = std::max(2, static_cast<int>(std::ceil(sweep / step)));
-        x.assign(1, 0);
-        y.assign(1, 0);
-        for (int k = 0; k <= steps; ++k) {
-            const double a = start + sweep * k / steps;
-            x.push_back(std::cos(a));
-            y.push_back(std::sin(a));
-        }
         if (sweep > 0) {
+            const int steps = std::max(2, static_cast<int>(std::ceil(sweep / step)));
+            x.assign(1, 0);
+            y.assign(1, 0);
+            for (int k = 0; k <= steps; ++k) {
+                const double a = start + sweep * k / steps;
+                x.push_back(std::cos(a));
+                y.push_back(std::sin(a));
+            }
             colour(pie.colors[i]);
             fill(x, y);
         }
+        start += sweep;
+    }
+    plcol0(15);
+    start = 0;
+    for (std::size_t i = 0; i < pie.values.size(); ++i) {
+        const double sweep = 2 * std::numbers::pi * pie.values[i] / total;
         const double mid = start + sweep / 2;
-        plcol0(15);
         plptex(0.6 * std::cos(mid), 0.6 * std::sin(mid), 1, 0, 0.5, literal(pie.labels[i]).c_str());
         start += sweep;
     }
@@ -405,9 +447,43 @@ Rows marked_rows(Page& page) {
     return rows;
 }
 
+// The rows the x axis's exponent label takes, counted in pixels below the plot box's bottom
+// edge: drawn on the blank page as plbox draws it (3.2 character heights below the axis),
+// under a box against the page's top, read back and wiped. Its extent depends only on the
+// font and the text size, which every figure shares, so the first measure serves them all;
+// none is kept from a page too short to hold the label.
+std::optional<Rows> measured_exponent;
+
+Rows exponent_rows(Page& page) {
+    if (measured_exponent) return *measured_exponent;
+    const int h = page.height();
+    plcol0(15);
+    plvpor(0, 1, 1 - 1.0 / h, 1);  // the bottom edge one pixel below the top
+    plwind(0, 1, 0, 1);
+    plschr(text_mm, 1.0);
+    plmtex("b", 3.2, 0.5, 0.5, "(x10#u0#d)");  // every exponent's digits stand as tall
+    const Rows drawn = marked_rows(page);
+    if (drawn.last < 0) return {};
+    std::uint32_t* px = page.begin_direct();
+    std::fill(px + static_cast<std::size_t>(drawn.first) * page.width(),
+              px + static_cast<std::size_t>(drawn.last + 1) * page.width(), 0xffffffffu);
+    page.end_direct();
+    if (drawn.last == h - 1) return {};  // cut at the bottom edge
+    measured_exponent = Rows{drawn.first - 1, drawn.last - 1};
+    return *measured_exponent;
+}
+
 void render_page(const Figure& fig, Layout l, Page& page) {
     const int w = fig.width(), h = fig.height();
     plscol0a(15, 0, 0, 0, 1.0);  // text and frame
+    // Labels of many digits carry their exponent in a label of its own under the x axis,
+    // which needs room of its own below the box.
+    Rows exponent;
+    if (!l.pie) {
+        PLINT digmax = 0, digits = 0;
+        plgxax(&digmax, &digits);
+        if (labelled_with_exponent(l.x, digmax)) exponent = exponent_rows(page);
+    }
     // The title first, on the blank page, so the room it takes is read from its pixels.
     Rows title;
     if (!fig.title().empty()) {
@@ -418,7 +494,7 @@ void render_page(const Figure& fig, Layout l, Page& page) {
         plmtex("t", -1.5, 0.5, 0.5, literal(fig.title()).c_str());
         title = marked_rows(page);
     }
-    place_box(l, w, h, title);
+    place_box(l, w, h, title, exponent);
     // Text and ticks keep their size in pixels whatever the figure's (PLplot's default
     // scales them with the page): 3.75 mm here is a 10 point font at 100 dpi.
     plschr(text_mm, 1.0);

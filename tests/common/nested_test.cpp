@@ -93,6 +93,22 @@ void run_set_cases(const std::vector<SetCase>& cases, const std::function<void(N
     }
 }
 
+struct GetCase {
+    const char* name;
+    Fails fails;
+    Value expected;
+};
+
+void run_get_cases(const std::vector<GetCase>& cases, const std::function<void(NestedPropertyMap::Setup&)>& tweak) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe p(tweak);
+        Value got;
+        EXPECT_EQ(outcome([&] { got = p.get_property(c.name); }), c.fails);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 TEST(NestedMap, SetNamesAndPathsStrictly) {
     run_set_cases(
         {
@@ -212,30 +228,20 @@ TEST(NestedMap, ALiveSlotFollowsItsPlaceInTheMap) {
 }
 
 TEST(NestedMap, ReadsAnswersThenMapStrictly) {
-    struct Case {
-        const char* name;
-        Fails fails;
-        Value expected;
-    };
-    const std::vector<Case> cases = {
-        {"pos", Fails::no, 0},
-        {"id", Fails::no, "p"},
-        {"rec/in/x", Fails::no, 1},
-        {"rec/in", Fails::no, Value::parse(R"({"x": 1})")},
-        {"tag", Fails::attribute, nullptr},
-        {"nope", Fails::missing_key, nullptr},
-        {"rec/zz", Fails::missing_key, nullptr},
-        {"nope/in/x", Fails::missing_key, nullptr},
-        {"rec/in/x/y", Fails::type, nullptr},
-        {"num/x", Fails::type, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Probe p;
-        Value got;
-        EXPECT_EQ(outcome([&] { got = p.get_property(c.name); }), c.fails);
-        EXPECT_EQ(got, c.expected);
-    }
+    run_get_cases(
+        {
+            {"pos", Fails::no, 0},
+            {"id", Fails::no, "p"},
+            {"rec/in/x", Fails::no, 1},
+            {"rec/in", Fails::no, Value::parse(R"({"x": 1})")},
+            {"tag", Fails::attribute, nullptr},
+            {"nope", Fails::missing_key, nullptr},
+            {"rec/zz", Fails::missing_key, nullptr},
+            {"nope/in/x", Fails::missing_key, nullptr},
+            {"rec/in/x/y", Fails::type, nullptr},
+            {"num/x", Fails::type, nullptr},
+        },
+        nullptr);
 }
 
 void lenient(NestedPropertyMap::Setup& s) {
@@ -258,23 +264,35 @@ TEST(NestedMap, LenientWalkLosesMissingLevelsAndStillPassesOn) {
 }
 
 TEST(NestedMap, LenientReadsGiveAbsentForWhatIsMissing) {
-    struct Case {
-        const char* name;
-        Fails fails;
-        Value expected;
-    };
-    for (const auto& c : std::vector<Case>{{"nope", Fails::no, nullptr},
-                                           {"nope/a/b", Fails::no, nullptr},
-                                           {"rec/in/zz", Fails::no, nullptr},
-                                           {"rec/in/x", Fails::no, 1},
-                                           {"num/x", Fails::attribute, nullptr},
-                                           {"tag", Fails::attribute, nullptr}}) {
-        SCOPED_TRACE(c.name);
-        Probe p(lenient);
-        Value got;
-        EXPECT_EQ(outcome([&] { got = p.get_property(c.name); }), c.fails);
-        EXPECT_EQ(got, c.expected);
-    }
+    run_get_cases({{"nope", Fails::no, nullptr},
+                   {"nope/a/b", Fails::no, nullptr},
+                   {"rec/in/zz", Fails::no, nullptr},
+                   {"rec/in/x", Fails::no, 1},
+                   {"num/x", Fails::attribute, nullptr},
+                   {"tag", Fails::attribute, nullptr}},
+                  lenient);
+}
+
+// Where a walk meets a single value, the entry it looks for is as missing as an absent one.
+void missing_entries(NestedPropertyMap::Setup& s) { s.walk = NestedPropertyMap::Walk::missing_entry; }
+
+TEST(NestedMap, AWalkThroughASingleValueCanMissItsEntry) {
+    run_set_cases(
+        {
+            {"num/x", 1, Fails::missing_key, "", "{}"},
+            {"num/a/b", 1, Fails::missing_key, "", "{}"},
+            {"id/x", 2, Fails::missing_key, "", "{}"},
+            {"rec/in/x/deeper", 1, Fails::missing_key, "", "{}"},
+            {"nope/x", 1, Fails::missing_key, "", "{}"},
+            {"rec/in/x", 2, Fails::refused, "Sub-property x is not supported for property rec",
+             R"({"rec": {"in": {"x": 2}}})"},
+        },
+        missing_entries);
+    run_get_cases({{"num/x", Fails::missing_key, nullptr},
+                   {"rec/in/x/y", Fails::missing_key, nullptr},
+                   {"rec/zz", Fails::missing_key, nullptr},
+                   {"rec/in/x", Fails::no, 1}},
+                  missing_entries);
 }
 
 TEST(NestedMap, PathsCanBeStoredWithoutBeingPassedOn) {

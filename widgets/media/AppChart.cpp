@@ -14,9 +14,6 @@ namespace tavlo {
 
 namespace {
 
-// Deep enough for any chart; copying or freeing a value nested far deeper overflows the stack.
-constexpr int max_nesting = 64;
-
 constexpr const char* dataset_options[] = {"backgroundColor",      "borderColor",      "borderWidth",
                                            "hoverBackgroundColor", "hoverBorderColor", "hoverBorderWidth"};
 
@@ -28,10 +25,12 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 }
 
 // The nesting of a JSON text, counted over its brackets outside quoted texts before any value
-// is built. (The reader's own callback would do it too, but rescans each list at every record
-// that closes in it: a scatter of 10^5 points took seconds.)
+// is built, as value::depth counts the value it reads to: at most value::max_depth, the one
+// limit of every value, since copying or freeing one nested far deeper overflows the stack.
+// (The reader's own callback would do it too, but rescans each list at every record that
+// closes in it: a scatter of 10^5 points took seconds.)
 void require_nesting_within_limit(const std::string& text) {
-    int depth = 0;
+    std::size_t depth = 0;
     bool quoted = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -43,8 +42,8 @@ void require_nesting_within_limit(const std::string& text) {
         } else if (c == '"') {
             quoted = true;
         } else if (c == '[' || c == '{') {
-            if (depth >= max_nesting)
-                throw ValueError("chart options are nested deeper than " + std::to_string(max_nesting) + " levels");
+            if (depth >= value::max_depth)
+                throw ValueError("chart options are nested deeper than " + std::to_string(value::max_depth) + " levels");
             ++depth;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
@@ -237,6 +236,7 @@ void AppChart::set_up_properties() {
 
     Setup s;
     s.paths_passed_on = false;
+    s.walk = Walk::missing_entry;
     s.fixed.emplace_back("title", [this](const Value& v) { fig->suptitle(value::text(v)); });
     s.fixed.emplace_back("value", [this](const Value& v) { value.set(v); });
     s.slots.emplace_back("title", Slot::construction, nullptr, [this](const Value& v) { fig->suptitle(value::text(v)); });

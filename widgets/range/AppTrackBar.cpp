@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tavlo {
 
@@ -30,9 +31,21 @@ void require_finite_if_number(const Value& v, const char* what) {
     if (value::is_number(v)) require_finite(value::as_double(v), what);
 }
 
-// a / b, or 0 when b is 0: an empty range or a track without length puts the thumb at
-// the left end instead of failing.
-double fraction(double a, double b) { return b == 0 ? 0.0 : a / b; }
+// (v - lo) / (hi - lo), or 0 when hi is lo: an empty range or a track without length puts
+// the thumb at the left end instead of failing. Where a difference overflows (a value far
+// beyond the range, a range as wide as a double holds) it is taken on halves, which are
+// exact: the share is the plain one wherever that works, and never NaN.
+double share(double v, double lo, double hi) {
+    if (hi == lo) return 0;
+    if (std::isfinite(v - lo) && std::isfinite(hi - lo)) return (v - lo) / (hi - lo);
+    return (v / 2 - lo / 2) / (hi / 2 - lo / 2);
+}
+
+// lo + t * (hi - lo) for t in [0, 1], on halves where the range overflows.
+double between(double lo, double hi, double t) {
+    if (std::isfinite(hi - lo)) return lo + t * (hi - lo);
+    return 2 * (lo / 2 + t * (hi / 2 - lo / 2));
+}
 
 }  // namespace
 
@@ -115,7 +128,8 @@ void AppTrackBar::draw_track_and_thumb(const Value& line_color, const Value& poi
 
 double AppTrackBar::calculate_thumb_x(const Value& v) const {
     const double lo = value::as_double(minimum), hi = value::as_double(maximum), r = pointer_radius;
-    return r + fraction(value::as_double(v) - lo, hi - lo) * (value::as_double(width) - 2 * r);
+    const double length = value::as_double(width) - 2 * r;
+    return r + (length == 0 ? 0 : share(value::as_double(v), lo, hi) * length);
 }
 
 void AppTrackBar::click(const tk::Event& event) { move_thumb(event.x); }
@@ -127,13 +141,16 @@ void AppTrackBar::move_thumb(double x) {
     const double lo = value::as_double(minimum), hi = value::as_double(maximum);
     x = std::max(std::min(x, w - r), r);
     session_->call(path_, "coords", thumb, x - r, m - r, x + r, m + r);
-    value = lo + fraction(x - r, w - 2 * r) * (hi - lo);
+    value = between(lo, hi, share(x, r, w - r));
 }
 
 void AppTrackBar::set(const Value& v) {
     require_number(v);
     value = v;
-    move_thumb(calculate_thumb_x(v));
+    // A finite value far enough beyond the range lies beyond what a double holds on the
+    // canvas too; it is still beyond that end.
+    constexpr double farthest = std::numeric_limits<double>::max();
+    move_thumb(std::clamp(calculate_thumb_x(v), -farthest, farthest));
 }
 
 void AppTrackBar::update_progress(const Value& v) {

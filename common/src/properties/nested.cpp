@@ -79,10 +79,18 @@ void NestedPropertyMap::set_path(const std::string& property_name, const Value& 
     const auto parts = value::split_path(property_name);
     const std::string& last = parts.back();
     Value* record = nullptr;
-    if (setup_.walk == Walk::strict) {
-        record = &value::at(properties, parts.front());
-        for (std::size_t i = 1; i + 1 < parts.size(); ++i) record = &value::at(*record, parts[i]);
-        if (!record->is_object()) store_into_single_value(*record, last);
+    if (setup_.walk != Walk::lenient) {
+        const bool entries_only = setup_.walk == Walk::missing_entry;
+        auto step = [&](Value& from, const std::string& key) -> Value& {
+            if (entries_only && !from.is_object()) throw MissingKeyError(quote(key));
+            return value::at(from, key);
+        };
+        record = &step(properties, parts.front());
+        for (std::size_t i = 1; i + 1 < parts.size(); ++i) record = &step(*record, parts[i]);
+        if (!record->is_object()) {
+            if (entries_only) throw MissingKeyError(quote(last));
+            store_into_single_value(*record, last);
+        }
         (*record)[last] = value;
     } else {
         // A missing level becomes a record that nothing refers to, so the value goes nowhere.
@@ -110,6 +118,7 @@ Value NestedPropertyMap::get_path(const std::string& property_name) const {
     const Value* record = &properties;
     for (const auto& part : parts) {
         if (lenient && !record->is_object()) through_single_value(*record, part);
+        if (setup_.walk == Walk::missing_entry && !record->is_object()) return missing(part);
         record = value::find(*record, part);
         if (!record) {
             if (lenient) return nullptr;

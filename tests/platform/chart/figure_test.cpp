@@ -182,6 +182,26 @@ TEST(Histogram, DataOnEveryEdgeAndOnDecimalStepsFallInsideTheirBins) {
     }
 }
 
+// The span times the number of the bin would overflow where the bins are many (wider spans
+// are refused as too large to draw): the edges still run evenly from the smallest value to
+// the largest.
+TEST(Histogram, EdgesOfAWideSpanInManyBinsDoNotOverflow) {
+    const int bins = 200000;
+    Figure f(3, 3, 100);
+    f.axes().hist({-1e303, 0, 1e303}, bins);
+    const auto& h = std::get<chart::Histogram>(f.axes().artists().at(0));
+    ASSERT_EQ(h.edges.size(), bins + 1u);
+    EXPECT_EQ(h.edges.front(), -1e303);
+    EXPECT_EQ(h.edges[bins / 2], 0);
+    EXPECT_EQ(h.edges.back(), 1e303);
+    EXPECT_DOUBLE_EQ(h.edges[bins / 4], -0.5e303);
+    EXPECT_DOUBLE_EQ(h.edges[3 * bins / 4], 0.5e303);
+    EXPECT_TRUE(std::is_sorted(h.edges.begin(), h.edges.end()));
+    std::vector<double> counts(bins, 0);
+    counts.front() = counts[bins / 2] = counts.back() = 1;
+    EXPECT_EQ(h.counts, counts);
+}
+
 TEST(Histogram, NoValueOfARandomTableLiesOutsideItsBinsEdges) {
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> size(1, 60), bins(1, 25), scale(-6, 6);
@@ -202,7 +222,7 @@ TEST(Histogram, NoValueOfARandomTableLiesOutsideItsBinsEdges) {
 }
 
 // A refused call keeps nothing and takes no colour, and the axes draw as before it.
-TEST(Axes, DataSpanningMoreThanADoubleAreRefusedByEveryKindAndKeepNothing) {
+TEST(Axes, DataSpanningMoreThanADoubleOrBeyondWhatThePlotMapsAreRefusedByEveryKindAndKeepNothing) {
     const std::vector<std::pair<const char*, std::function<void(chart::Axes&)>>> calls = {
         {"plot", [](chart::Axes& a) { a.plot({1e308, -1e308}); }},
         {"plot after plot", [](chart::Axes& a) { a.plot({-1.7e308}); }},
@@ -212,11 +232,16 @@ TEST(Axes, DataSpanningMoreThanADoubleAreRefusedByEveryKindAndKeepNothing) {
         {"scatter y", [](chart::Axes& a) { a.scatter({0, 0}, {-1e308, 1e308}); }},
         {"hist", [](chart::Axes& a) { a.hist({1e308, -1e308}); }},
         {"one point far below the line", [](chart::Axes& a) { a.scatter({0}, {-1e308}); }},
+        // Within what a double spans, beyond what PLplot maps to the page.
+        {"plot of 1e305", [](chart::Axes& a) { a.plot({1e305, 2e305}); }},
+        {"bar of 1e304", [](chart::Axes& a) { a.bar({0}, {1e304}); }},
+        {"hist of 8e307", [](chart::Axes& a) { a.hist({-8e307, 0, 8e307}); }},
+        {"scatter at 1e306", [](chart::Axes& a) { a.scatter({1e306}, {0}); }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
         Figure f(4, 3, 100);
-        f.axes().plot({1e308, 0.9e308});
+        f.axes().plot({1e303, 0.9e303});
         const auto before = pixels_of(f);
         EXPECT_THROW(call(f.axes()), ValueError) << name;
         ASSERT_EQ(f.axes().artists().size(), 1u) << name;
@@ -228,6 +253,32 @@ TEST(Axes, DataSpanningMoreThanADoubleAreRefusedByEveryKindAndKeepNothing) {
     EXPECT_THROW(pie.axes().pie({1e308, 1e308}), ValueError);
     pie.axes().pie({1, 1});
     EXPECT_EQ(std::get<chart::Pie>(pie.axes().artists().at(0)).colors.at(0), first_colour);
+}
+
+// Data as large as a double holds: what the axes keep, they draw, at every size, or they
+// refuse it; no chart comes out blank.
+TEST(Render, HugeDataAreDrawnOrRefusedNeverLeftBlank) {
+    const std::vector<std::pair<const char*, std::function<void(chart::Axes&, double)>>> kinds = {
+        {"line from 0", [](chart::Axes& a, double v) { a.plot({0, v}); }},
+        {"line far from 0", [](chart::Axes& a, double v) { a.plot({v, 0.5 * v}); }},
+        {"bars", [](chart::Axes& a, double v) { a.bar({0, 1}, {v, 0.5 * v}); }},
+        {"histogram", [](chart::Axes& a, double v) { a.hist({-v, 0, v}); }},
+        {"scatter", [](chart::Axes& a, double v) { a.scatter({v, 0.5 * v}, {-v, 0}); }},
+    };
+    const std::vector<std::pair<double, double>> sizes = {{6.4, 4.8}, {2, 2}, {4.2, 2.4}, {40, 3}};
+    for (const auto& [name, draw] : kinds)
+        for (double v : {1e300, 1e302, 1e303, 1.2e303, 2e303, 5e303, 8e303, 1e304, 1e305, 1e306, 1e307, 8e307}) {
+            for (const auto& [w, h] : sizes) {
+                Figure f(w, h, 100);
+                try {
+                    draw(f.axes(), v);
+                } catch (const ValueError&) {
+                    EXPECT_TRUE(f.axes().artists().empty());
+                    continue;
+                }
+                EXPECT_GT(pixels_of(f).count(first_colour), 10u) << name << " of " << v << " at " << w << " x " << h;
+            }
+        }
 }
 
 TEST(Render, AWhiteOpaqueBackgroundAroundTheAxes) {
@@ -278,6 +329,35 @@ TEST(Render, APieIsRoundAndItsWedgesRunCounterclockwiseFromThreeOClock) {
     EXPECT_TRUE(px.is(cx + r / 2, cy + r / 4, second_colour));
     // No axes frame: the corners of the plot box stay white.
     EXPECT_EQ(px.at(cx - r - 10, cy - r - 10), (chart::Rgb{255, 255, 255}));
+}
+
+// A label that crosses into the next wedges stays whole: the empty wedge of [1, 0, 1, 2]
+// is labelled "0.0%" straight above the centre, astride the first wedge (right) and the
+// third (left), which is filled after it.
+TEST(Render, PieLabelsLieAboveEveryWedge) {
+    Figure f(6.4, 4.8, 100);
+    f.axes().pie({1, 0, 1, 2});
+    const auto px = pixels_of(f);
+    const auto first = px.column_runs(first_colour);
+    ASSERT_EQ(first.size(), 1u);
+    const int cx = first[0].first;
+    const chart::Rgb red{0xd6, 0x27, 0x28};  // the fourth colour, the lower half
+    const auto [cy, bottom] = px.rows_in_column(cx + 2, red);
+    ASSERT_GT(bottom - cy, 100);
+    const int label_y = static_cast<int>(cy - 0.6 * (bottom - cy));
+    auto dark = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = label_y - 10; y <= label_y + 10; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const auto c = px.at(x, y);
+                n += std::max({c.r, c.g, c.b}) < 90;
+            }
+        return n;
+    };
+    const int left = dark(cx - 30, cx), right = dark(cx, cx + 30);
+    EXPECT_GT(left, 20);
+    EXPECT_GT(right, 20);
+    EXPECT_GT(left, (left + right) / 3) << "the third wedge covers the label's left half";
 }
 
 TEST(Render, ScatterPointsSitAtTheirCoordinates) {
@@ -394,9 +474,10 @@ TEST(Render, ScatterMarkersKeepTheirPlaceInTheDrawingOrder) {
 }
 
 // A line of far more points than pixels still reaches every extreme of its data: a single
-// point spiking up every 2,000 shows in its column.
+// point spiking up every 2,000 shows in its column. (Fewer than 10^4 points, whose
+// positions need no exponent label, which would raise the box.)
 TEST(Render, ADenseLineReachesTheExtremesOfItsData) {
-    const int n = 20000;
+    const int n = 9000;
     std::vector<double> y(n);
     for (int i = 0; i < n; ++i) y[i] = i % 2000 == 1000 ? 3 : (i % 2 ? 1 : -1);
     Figure f(4, 3, 100);
@@ -506,5 +587,82 @@ TEST(Render, TitledFiguresDrawAtAnySize) {
         pie.axes().pie({1, 2});
         pie.suptitle("Energy use");
         EXPECT_NO_THROW(pie.render()) << h;
+    }
+}
+
+// The rows of the frame's bottom edge (the last dark run across most of the width) and the
+// runs of rows below it that hold anything but white: the tick labels, then the exponent
+// label "(x10^n)" when the labels have one.
+struct BelowTheFrame {
+    int frame_bottom = -1;
+    std::vector<std::pair<int, int>> text_runs;
+};
+
+BelowTheFrame below_the_frame(const tavlo::testing::Pixels& px) {
+    BelowTheFrame out;
+    for (int y = 0; y < px.height; ++y) {
+        int run = 0, best = 0;
+        for (int x = 0; x < px.width; ++x) {
+            const auto c = px.at(x, y);
+            run = c.r < 160 && c.r == c.g && c.g == c.b ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        if (best > px.width / 2) out.frame_bottom = y;
+    }
+    for (int y = out.frame_bottom + 1; y < px.height; ++y) {
+        bool marked = false;
+        for (int x = 0; x < px.width && !marked; ++x) marked = !(px.at(x, y) == chart::Rgb{255, 255, 255});
+        if (!marked) continue;
+        if (!out.text_runs.empty() && out.text_runs.back().second == y - 1)
+            out.text_runs.back().second = y;
+        else
+            out.text_runs.emplace_back(y, y);
+    }
+    return out;
+}
+
+// Under the x axis, the exponent label sits below the tick labels. It keeps a room of its
+// own, in every chart that has one, however short; a chart without one keeps its box.
+TEST(Render, TheXAxisExponentLabelLiesWithinSmallCharts) {
+    const std::vector<std::pair<std::string, std::function<void(chart::Axes&)>>> charts = {
+        {"line of 10^5", [](chart::Axes& a) { a.plot(std::vector<double>(100001, 1.0)); }},
+        {"line of 10", [](chart::Axes& a) { a.plot({1, 3, 2, 5, 4, 6, 5, 7, 6, 8}); }},
+        {"x to 12000", [](chart::Axes& a) { a.scatter({0, 12000}, {1, 2}); }},
+        {"x to 123456", [](chart::Axes& a) { a.scatter({0, 123456}, {1, 2}); }},
+        {"x below -10^6", [](chart::Axes& a) { a.scatter({-5e6, -1e6}, {1, 2}); }},
+        {"four digits and a sign", [](chart::Axes& a) { a.scatter({-1190, -1010}, {1, 2}); }},
+        {"four digits either side", [](chart::Axes& a) { a.scatter({-1000, 1200}, {1, 2}); }},
+        {"four digits", [](chart::Axes& a) { a.scatter({1010, 1190}, {1, 2}); }},
+        {"small x", [](chart::Axes& a) { a.scatter({-0.00012, 0.00034}, {1, 2}); }},
+        {"tiny x", [](chart::Axes& a) { a.scatter({1e-7, 3e-7}, {1, 2}); }},
+        {"x in 0.1 to 0.3", [](chart::Axes& a) { a.scatter({0.1, 0.3}, {1, 2}); }},
+        {"x in 0.1014 to 0.1094", [](chart::Axes& a) { a.scatter({0.1014, 0.1094}, {1, 2}); }},
+        {"bars", [](chart::Axes& a) { a.bar({0, 1, 2}, {3, 1, 2}); }},
+    };
+    for (const auto& [name, draw] : charts) {
+        // Drawn tall, where everything fits: whether the labels have an exponent.
+        Figure tall(4.2, 6, 100);
+        draw(tall.axes());
+        const auto roomy = below_the_frame(pixels_of(tall));
+        ASSERT_GE(roomy.text_runs.size(), 1u) << name;
+        const bool exponent = roomy.text_runs.size() == 2;
+        for (double h : {2.4, 2.7, 3.0, 3.3, 3.6}) {
+            SCOPED_TRACE(name + " at 420 x " + std::to_string(static_cast<int>(h * 100)));
+            Figure f(4.2, h, 100);
+            draw(f.axes());
+            const auto px = pixels_of(f);
+            const auto rows = below_the_frame(px);
+            ASSERT_FALSE(rows.text_runs.empty());
+            if (exponent) {
+                ASSERT_EQ(rows.text_runs.size(), 2u);
+                // Not cut at the bottom edge, and as tall as where it had room.
+                EXPECT_LT(rows.text_runs[1].second, px.height - 1);
+                EXPECT_NEAR(rows.text_runs[1].second - rows.text_runs[1].first,
+                            roomy.text_runs[1].second - roomy.text_runs[1].first, 1);
+            } else {
+                EXPECT_EQ(rows.text_runs.size(), 1u);
+                EXPECT_NEAR(rows.frame_bottom, 0.89 * px.height, 1.0);
+            }
+        }
     }
 }

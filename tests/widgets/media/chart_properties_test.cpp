@@ -108,6 +108,19 @@ TEST_F(ChartProperties, PathsAreStoredAtAnyDepthAndGoNoFurther) {
     EXPECT_EQ(value::find(c->properties, "nothing"), nullptr);
 }
 
+// A walk that steps into a single value or a list finds no entry there, as into a missing one.
+TEST_F(ChartProperties, PathsThroughWhatIsNoRecordMissTheirEntryAndStoreNothing) {
+    c->set_property("yAxis", Value::array({1, 2}));
+    c->set_property("labels", "L");
+    const Value before = c->properties;
+    for (const char* path : {"xAxis/min", "xAxis/min/max", "yAxis/0", "data/labels/x", "data/datasets/borderWidth/x"}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(c->set_property(path, 0), MissingKeyError);
+        EXPECT_EQ(c->properties, before);
+        EXPECT_THROW(c->get_property(path), MissingKeyError);
+    }
+}
+
 TEST_F(ChartProperties, TheTitleGoesToTheFigureOnlyAndShowsAtTheNextDrawing) {
     const auto before = shown(*c);
     c->set_property("title", "Units sold");

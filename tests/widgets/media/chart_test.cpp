@@ -98,12 +98,16 @@ TEST_F(ChartWidget, TextsThatAreNotJsonOrNestTooDeepAreValueErrorsAndCreateNoWid
         }
         EXPECT_TRUE(children(*screen).empty());
     }
-    // Nesting a chart's data needs is far from the limit: 64 levels, the record's included,
-    // are read; brackets in quoted texts are no nesting.
+    // The one limit of every value: the options nest value::max_depth deep at most, counted
+    // as value::depth counts them, the record itself included, even in a key that is ignored;
+    // brackets in quoted texts are no nesting.
     ChartArgs a;
-    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(63, '[') + std::string(63, ']'));
+    const std::size_t inside = value::max_depth - 1;
+    const std::string brackets = std::string(inside, '[') + std::string(inside, ']');
+    EXPECT_EQ(value::depth(Value::parse(R"({"deep": )" + brackets + "}")), value::max_depth);
+    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + brackets);
     EXPECT_NO_THROW(chart(a));
-    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(64, '[') + std::string(64, ']'));
+    a.chart_options = chart_text("bar", "[1]", ", \"deep\": " + std::string(inside + 1, '[') + std::string(inside + 1, ']'));
     EXPECT_THROW(chart(a), ValueError);
     a.chart_options = chart_text("bar", "[1]", ", \"text\": \"" + std::string(100, '[') + "\\\"" + std::string(100, '{') + "\"");
     EXPECT_NO_THROW(chart(a));
@@ -223,7 +227,7 @@ TEST_F(ChartWidget, BadDataAreRefusedBeforeAnythingIsPlotted) {
     }
 }
 
-TEST_F(ChartWidget, DataSpanningMoreThanADoubleAreRefusedAndTheChartDrawsAgainWithGoodData) {
+TEST_F(ChartWidget, DataSpanningMoreThanADoubleOrTooLargeToDrawAreRefusedAndTheChartDrawsAgainWithGoodData) {
     struct Case {
         const char* type;
         const char* huge;
@@ -235,6 +239,10 @@ TEST_F(ChartWidget, DataSpanningMoreThanADoubleAreRefusedAndTheChartDrawsAgainWi
         {"histogram", "[1e308, -1e308]", "[1, 2]"},
         {"scatter", R"([{"x": 1e308, "y": 0}, {"x": -1e308, "y": 1}])", R"([{"x": 1, "y": 2}])"},
         {"scatter", R"([{"x": 0, "y": -1e308}, {"x": 1, "y": 1e308}])", R"([{"x": 1, "y": 2}])"},
+        // A double holds them; the plot cannot map them to the page.
+        {"line", "[1e305, 2e305]", "[1, 2]"},
+        {"bar", "[1e305]", "[1, 2]"},
+        {"histogram", "[-8e307, 0, 8e307]", "[1, 2]"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.type) + " " + k.huge);

@@ -5,6 +5,8 @@
 #include "tavlo/errors.h"
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using tavlo::AppTrackBar;
 using tavlo::Value;
@@ -130,6 +132,44 @@ TEST_F(TrackBar, SetUpdateAndStepHoldTheThumbAtTheEnds) {
         c.call(*t);
         EXPECT_NEAR(centre(*t), c.centre, 1e-9);
         EXPECT_NEAR(t->value.get<double>(), c.value, 1e-9);
+    }
+}
+
+// A finite value however far beyond the range ends at that end; a range as wide as a
+// double holds keeps its arithmetic finite too.
+TEST_F(TrackBar, FarBeyondTheRangeOrOverTheWidestRangeTheThumbEndsWhereTheValueLies) {
+    struct Case {
+        const char* what;
+        double minimum, maximum;
+        std::function<void(AppTrackBar&)> call;
+        double centre, value;
+    };
+    static constexpr double max = std::numeric_limits<double>::max();
+    const std::vector<Case> cases = {
+        {"set 1e308", 0, 100, [](AppTrackBar& t) { t.set(1e308); }, 190, 100.0},
+        {"set -1e308", 0, 100, [](AppTrackBar& t) { t.set(-1e308); }, 10, 0.0},
+        {"set the largest double", 0, 100, [](AppTrackBar& t) { t.set(max); }, 190, 100.0},
+        {"value 1e308", 0, 100, [](AppTrackBar& t) { t.set_property("value", 1e308); }, 190, 100.0},
+        {"value -1e308", 0, 100, [](AppTrackBar& t) { t.set_property("value", -1e308); }, 10, 0.0},
+        {"set 1e10 over a range of 1e-300", 0, 1e-300, [](AppTrackBar& t) { t.set(1e10); }, 190, 1e-300},
+        {"set 0 over +-1e308", -1e308, 1e308, [](AppTrackBar& t) { t.set(0); }, 100, 0.0},
+        {"set 5e307 over +-1e308", -1e308, 1e308, [](AppTrackBar& t) { t.set(5e307); }, 145, 5e307},
+        {"press at 55 over +-1e308", -1e308, 1e308, [](AppTrackBar& t) { t.move_thumb(55); }, 55, -5e307},
+        {"press at the right end over +-max", -max, max, [](AppTrackBar& t) { t.move_thumb(190); }, 190, max},
+        {"set -max over +-max", -max, max, [](AppTrackBar& t) { t.set(-max); }, 10, -max},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrackBarArgs a;
+        a.minimum = c.minimum;
+        a.maximum = c.maximum;
+        auto t = track_bar(a);
+        t->set(c.minimum);
+        EXPECT_NO_THROW(c.call(*t));
+        EXPECT_NEAR(centre(*t), c.centre, 1e-9);
+        EXPECT_TRUE(std::isfinite(t->value.get<double>()));  // an infinity is one step from the largest double
+        EXPECT_DOUBLE_EQ(t->value.get<double>(), c.value);
+        EXPECT_DOUBLE_EQ(t->get_property("value").get<double>(), c.value);
     }
 }
 

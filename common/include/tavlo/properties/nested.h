@@ -76,6 +76,9 @@ public:
     enum class Walk {
         // A missing level is a MissingKeyError, a level that is no record a TypeError.
         strict,
+        // A missing level and a level that is no record are both a MissingKeyError: a
+        // single value holds none of the entries asked for.
+        missing_entry,
         // A missing level is a new record that nothing keeps (the value is lost, the call
         // goes on); going through a single value is a MissingAttributeError, storing into
         // one a TypeError.

@@ -18,8 +18,10 @@
 // "labels" to the "datasets" and "labels" entries of the "data" record, the six dataset
 // options ("backgroundColor", "borderColor", "borderWidth", "hoverBackgroundColor",
 // "hoverBorderColor", "hoverBorderWidth") to that record's "datasets" record, "xAxis" and
-// "yAxis" to the map; each reads back by its name. Paths are only stored. Every other name
-// is recorded and refused. Nothing here redraws or feeds the drawing.
+// "yAxis" to the map; each reads back by its name. Paths are only stored; a path whose
+// walk meets a missing entry or something that is no record is a MissingKeyError and
+// stores nothing. Every other name is recorded and refused. Nothing here redraws or feeds
+// the drawing.
 //
 // New data: display_chart() plots over what the subplot holds, so give the chart a fresh
 // subplot first, then the new data (and, if it changes, the type) in `chart_options`:
@@ -53,7 +55,8 @@ public:
 
 class AppChart : public NestedPropertyMap {
 public:
-    // The options text must be JSON nested at most 64 deep, holding the six keys (the first
+    // The options text must be JSON nested at most value::max_depth deep (256, the record
+    // itself counted, as for any value), holding the six keys (the first
     // missing one is a MissingKeyError); width and height finite numbers of at least one
     // pixel (ValueError). On any of these errors nothing is placed. `rowCol` (column, row)
     // grids the chart instead of placing it. Data the chart type cannot take fail in
@@ -66,8 +69,9 @@ public:
 
     // Plots chart_options.data as chart_options.type says over what the axes show, then
     // draws the canvas (unless it was destroyed). The data are checked first: values that
-    // are not numbers, negative pie values or a pie total of zero are a ValueError, a
-    // record without its entry a MissingKeyError, and nothing is plotted.
+    // are not numbers, negative pie values, a pie total of zero or values too large to draw
+    // (beyond about 1.3e303) are a ValueError, a record without its entry a
+    // MissingKeyError, and nothing is plotted.
     void display_chart();
     // Destroys the canvas if it is still one of the children of `frame`.
     void destroy();

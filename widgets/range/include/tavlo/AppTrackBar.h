@@ -35,16 +35,18 @@ public:
                 const Value& step, const Value& zIndex, const Value& rowCol = nullptr);
 
     void draw_track_and_thumb(const Value& line_color, const Value& pointer_color);
-    // The thumb centre's x for a value, beyond the track for a value outside the range.
-    // With `maximum` equal to `minimum` every value sits at the left end.
+    // The thumb centre's x for a value, beyond the track for a value outside the range (an
+    // infinity where that lies farther than a double reaches). With `maximum` equal to
+    // `minimum` every value sits at the left end.
     double calculate_thumb_x(const Value& value) const;
     void click(const tk::Event& event);
     void drag(const tk::Event& event);
     // Moves the thumb's centre to x, held within the track, and derives `value` from it
     // (the minimum when the track has no length). NaN or an infinity is a ValueError.
     void move_thumb(double x);
-    // Moves the thumb to a number; anything else is a TypeError, NaN or an infinity a
-    // ValueError, and neither changes anything.
+    // Moves the thumb to a number, one beyond either end to that end however far;
+    // anything else is a TypeError, NaN or an infinity a ValueError, and neither changes
+    // anything.
     void set(const Value& value);
     void update_progress(const Value& value);
     void step_progress();

@@ -71,11 +71,12 @@ public:
     void previous_month();
     void next_month();
 
-    // The cell of a day of the month on show: a Tcl command ("PATH.dayN" for cell N, 0 to
-    // 41; the weekday headings are "PATH.wd0" to "PATH.wd6") that answers `cget` of -text,
-    // -state, -relief, -font, -foreground and -background as a day button would, and
-    // `invoke` as a click. The first call makes these commands for every cell. And the
-    // header's parts, which are Tk windows.
+    // The cell of `day` (1 to the last day of the month on show; another day is a
+    // ValueError): a Tcl command named after the cell's place, "PATH.dayN" for cell N of
+    // 0 to 41 counted row by row (the weekday headings are "PATH.wd0" to "PATH.wd6"), that
+    // answers `cget` of -text, -state, -relief, -font, -foreground and -background as a day
+    // button would, and `invoke` as a click. The first call makes these commands for every
+    // cell. And the header's parts, which are Tk windows.
     std::string day_button(int day) const;
     std::string title_label() const { return path_ + ".title"; }
     std::string previous_button() const { return path_ + ".prev"; }

@@ -59,7 +59,8 @@ using Artist = std::variant<Line, Bars, Pie, Scatter, Histogram>;
 class Axes {
 public:
     // Every value must be finite, and the data with what the axes already hold must span
-    // less than a double can hold (what the renderer could not draw); otherwise ValueError
+    // less than a double can hold and stay within what the renderer maps to the page (axis
+    // limits, margins included, of at most about 1.3e303 either way); otherwise ValueError
     // and nothing is added, not even a colour of the cycle taken.
     void plot(std::vector<double> y);  // at the positions 0, 1, 2, ...
     void bar(std::vector<double> x, std::vector<double> heights);
