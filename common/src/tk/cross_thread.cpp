@@ -32,26 +32,11 @@ std::map<std::uint64_t, std::shared_ptr<Session::Pending>>& calls() {
 }
 std::uint64_t last_call = 0;
 
-struct CallEvent {
-    Tcl_Event header;  // must come first: Tcl sees only this part
-    std::uint64_t key;
-};
-
-// Queue an event, then alert: an alert alone does not wake every notifier.
-void queue_key(Tcl_ThreadId thread, Tcl_EventProc* proc, std::uint64_t key) {
-    auto* ev = static_cast<CallEvent*>(static_cast<void*>(ckalloc(sizeof(CallEvent))));
-    ev->header.proc = proc;
-    ev->header.nextPtr = nullptr;
-    ev->key = key;
-    Tcl_ThreadQueueEvent(thread, &ev->header, TCL_QUEUE_TAIL);
-    Tcl_ThreadAlert(thread);
-}
-
 int call_event_proc(Tcl_Event* ev, int /*flags*/) {
     std::shared_ptr<Session::Pending> p;
     {
         std::lock_guard lock(calls_mutex);
-        auto it = calls().find(reinterpret_cast<CallEvent*>(ev)->key);
+        auto it = calls().find(reinterpret_cast<detail::KeyedEvent*>(ev)->key);
         if (it == calls().end() || it->second->cancelled) return 1;
         p = it->second;
         p->started = true;
@@ -93,7 +78,7 @@ void Session::run_on_tk_thread(std::function<void()> fn) {
         key = ++last_call;
         calls().emplace(key, p);
     }
-    queue_key(thread, call_event_proc, key);
+    detail::queue_event(thread, call_event_proc, key);
 
     // From here on the session may be gone: only the call itself is touched.
     std::unique_lock lock(calls_mutex);
@@ -126,6 +111,16 @@ void Session::cancel_pending() {
 
 // ---------------------------------------------------------------- posted releases
 
+// Queue an event, then alert: an alert alone does not wake every notifier.
+void detail::queue_event(Tcl_ThreadId thread, Tcl_EventProc* proc, std::uint64_t key) {
+    auto* ev = static_cast<KeyedEvent*>(static_cast<void*>(ckalloc(sizeof(KeyedEvent))));
+    ev->header.proc = proc;
+    ev->header.nextPtr = nullptr;
+    ev->key = key;
+    Tcl_ThreadQueueEvent(thread, &ev->header, TCL_QUEUE_TAIL);
+    Tcl_ThreadAlert(thread);
+}
+
 namespace {
 // Posted work waits here, beside a weak handle on its session: the event carries only a
 // key, and work whose session is gone or closed is dropped unrun.
@@ -144,7 +139,7 @@ int posted_event_proc(Tcl_Event* ev, int /*flags*/) {
     Posted p;
     {
         std::lock_guard lock(posted_mutex);
-        auto it = posted().find(reinterpret_cast<CallEvent*>(ev)->key);
+        auto it = posted().find(reinterpret_cast<detail::KeyedEvent*>(ev)->key);
         if (it == posted().end()) return 1;
         p = std::move(it->second);
         posted().erase(it);
@@ -174,7 +169,7 @@ void Session::post(std::function<void()> fn) {
         key = ++last_posted;
         posted().emplace(key, Posted{weak_from_this(), std::move(fn)});
     }
-    queue_key(thread_, posted_event_proc, key);
+    detail::queue_event(thread_, posted_event_proc, key);
 }
 
 void Session::set_loop_running(bool running) {

@@ -177,6 +177,8 @@ void detail::delete_retired_interps() {
 // ---------------------------------------------------------------- the session
 
 namespace {
+int wake_proc(Tcl_Event*, int) { return 1; }  // an event whose only work is to be handled
+
 std::once_flag tcl_once;
 }  // namespace
 
@@ -201,10 +203,7 @@ Session::Session() {
     // Tcl makes a thread's event-queue mutex on its first use and other threads read the
     // pointer to it without a lock: used first here, it exists before any other thread can
     // know this session, instead of appearing while a worker queues a call.
-    auto* ev = static_cast<Tcl_Event*>(static_cast<void*>(ckalloc(sizeof(Tcl_Event))));
-    ev->proc = [](Tcl_Event*, int) { return 1; };
-    ev->nextPtr = nullptr;
-    Tcl_ThreadQueueEvent(thread_, ev, TCL_QUEUE_TAIL);
+    detail::queue_event(thread_, wake_proc);
 }
 
 Session::~Session() { close(); }
@@ -231,11 +230,7 @@ void Session::close() {
         retire(interp, x_errors);
         return;
     }
-    auto* ev = static_cast<Tcl_Event*>(static_cast<void*>(ckalloc(sizeof(Tcl_Event))));
-    ev->proc = handed_over_event_proc;
-    ev->nextPtr = nullptr;
-    Tcl_ThreadQueueEvent(thread_, ev, TCL_QUEUE_TAIL);
-    Tcl_ThreadAlert(thread_);
+    detail::queue_event(thread_, handed_over_event_proc);
 }
 
 void Session::update() { call("update"); }
@@ -255,19 +250,9 @@ void Session::mainloop() {
     leave_call();
 }
 
-namespace {
-int wake_proc(Tcl_Event*, int) { return 1; }
-}  // namespace
-
 void Session::quit() {
     quit_ = true;
-    if (!on_tk_thread()) {
-        auto* ev = static_cast<Tcl_Event*>(static_cast<void*>(ckalloc(sizeof(Tcl_Event))));
-        ev->proc = wake_proc;
-        ev->nextPtr = nullptr;
-        Tcl_ThreadQueueEvent(thread_, ev, TCL_QUEUE_TAIL);
-        Tcl_ThreadAlert(thread_);
-    }
+    if (!on_tk_thread()) detail::queue_event(thread_, wake_proc);
 }
 
 }  // namespace tavlo::tk

@@ -5,6 +5,8 @@
 
 #include <tcl.h>
 
+#include <cstdint>
+
 namespace tavlo::tk::detail {
 
 inline constexpr const char* session_ended = "the Tk session has ended";
@@ -13,6 +15,14 @@ inline constexpr const char* session_ended = "the Tk session has ended";
 // runs on them, and retires those that other threads handed over. Every call into the
 // library on the session's thread makes it, and so does the event loop.
 void delete_retired_interps();
+
+// An event for `thread`'s queue, carrying a key its proc may look up (0 when none), and
+// the alert that wakes that thread's notifier.
+struct KeyedEvent {
+    Tcl_Event header;  // must come first: Tcl sees only this part
+    std::uint64_t key;
+};
+void queue_event(Tcl_ThreadId thread, Tcl_EventProc* proc, std::uint64_t key = 0);
 
 // The session's constant words, kept with the interpreter and freed as it is deleted.
 Session::Words* keep_words(Tcl_Interp* interp);
