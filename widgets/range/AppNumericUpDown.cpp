@@ -5,7 +5,12 @@
 #include "tavlo/tk/geometry.h"
 #include "tavlo/widget_record.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 namespace tavlo {
 
@@ -15,6 +20,40 @@ namespace {
 std::string without(std::string text, const std::string& word) {
     for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at)) text.erase(at, word.size());
     return text;
+}
+
+bool tcl_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A whole number in the forms Tcl reads one (blanks around, a sign, 0x, 0o or 0b before
+// hex, octal or binary digits), but plain digits are decimal: Tcl would read "010" as 8
+// and "018" as no number, and the spin box shows decimal digits. Beyond 64 bits is too
+// large, where Tcl would wrap ("18446744073709551615" as -1). None for any other text.
+std::optional<long long> whole_number(std::string_view text) {
+    while (!text.empty() && tcl_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && tcl_blank(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 1 && text[0] == '0') {
+        switch (text[1]) {
+        case 'x': case 'X': base = 16; break;
+        case 'o': case 'O': base = 8; break;
+        case 'b': case 'B': base = 2; break;
+        default: break;
+        }
+        if (base != 10) text.remove_prefix(2);
+    }
+    std::uint64_t magnitude = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (text.empty() || end != text.data() + text.size()) return std::nullopt;
+    constexpr std::uint64_t most = std::uint64_t{1} << 63;  // the magnitude of the least long long
+    if (ec == std::errc::result_out_of_range || magnitude > most - (negative ? 0 : 1))
+        throw ToolkitError("integer value too large to represent");
+    if (!negative) return static_cast<long long>(magnitude);
+    return magnitude == most ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude);
 }
 
 }  // namespace
@@ -97,14 +136,13 @@ const Value& AppNumericUpDown::own_zindex() const {
 
 Value AppNumericUpDown::whole_value() const {
     const tk::Obj shown = value.get();
-    Tcl_Interp* interp = session_->interp();
-    try {
-        return shown.to_int(interp);
-    } catch (const ToolkitError&) {
-        double d;
-        if (Tcl_GetDoubleFromObj(nullptr, shown.get(), &d) != TCL_OK || !(std::fabs(d) < 9.2e18)) throw;
+    if (const auto n = whole_number(shown.str())) return *n;
+    // A fraction ("12.7", "1e3") as Tcl reads it, cut toward zero.
+    double d;
+    if (Tcl_GetDoubleFromObj(nullptr, shown.get(), &d) == TCL_OK && std::fabs(d) < 9.2e18)
         return static_cast<long long>(std::trunc(d));
-    }
+    // No number: Tcl's own message ("expected integer but got ...").
+    return shown.to_int(session_->interp());
 }
 
 }  // namespace tavlo

@@ -5,7 +5,10 @@
 #include "tavlo/AppNumericUpDown.h"
 #include "tavlo/errors.h"
 
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 using tavlo::AppNumericUpDown;
 using tavlo::Value;
@@ -181,6 +184,51 @@ TEST_F(NumericUpDown, ValueIsTheVariableWhateverChangedIt) {
     EXPECT_EQ(shown(*s), "seven");
     EXPECT_THROW(s->get_property("value"), tavlo::ToolkitError);
     EXPECT_EQ(s->properties["value"], 4);
+}
+
+TEST_F(NumericUpDown, TypedTextReadsAsTheDecimalNumberShown) {
+    auto s = spinner();
+    s->display_spinner(0, 100, 1, "left", "right", 4, ",");
+    // The number read, or the message of the ToolkitError that reading is.
+    const auto reads = [&]() -> Value {
+        try {
+            return s->get_property("value");
+        } catch (const tavlo::ToolkitError& e) {
+            return e.what();
+        }
+    };
+    const auto no_number = [](const std::string& typed) { return "expected integer but got \"" + typed + "\""; };
+    const std::string too_large = "integer value too large to represent";
+    constexpr long long most = std::numeric_limits<long long>::max(), least = std::numeric_limits<long long>::min();
+    struct Case {
+        std::string typed;
+        Value reads;
+    };
+    for (const auto& c : std::vector<Case>{
+             // Leading zeros are decimal digits, not octal.
+             {"010", 10}, {"08", 8}, {"018", 18}, {"0099", 99}, {"-07", -7}, {"+010", 10}, {"-010", -10}, {"00", 0},
+             {" 010\n", 10}, {"\t-018 ", -18}, {"0009223372036854775807", most},
+             // What Tcl reads besides: blanks, a sign, the marked bases, fractions cut toward zero.
+             {"7", 7}, {" 7", 7}, {"\t7\n", 7}, {"+5", 5}, {"-0", 0}, {"0x10", 16}, {"0X1f", 31}, {"-0x10", -16},
+             {"0o17", 15}, {"0b101", 5}, {"12.7", 12}, {"-12.7", -12}, {"010.5", 10}, {"08.5", 8}, {"1e3", 1000},
+             {"018e1", 180}, {".5", 0}, {"9.1e18", 9100000000000000000}, {"9223372036854775807", most},
+             {"-9223372036854775808", least}, {"-0x8000000000000000", least},
+             // No number, as Tcl says it.
+             {"", no_number("")}, {" ", no_number(" ")}, {"seven", no_number("seven")}, {"7a", no_number("7a")},
+             {"--7", no_number("--7")}, {"+-7", no_number("+-7")}, {"0 7", no_number("0 7")}, {"0x", no_number("0x")},
+             {"0b2", no_number("0b2")}, {"0d10", no_number("0d10")}, {"1_000", no_number("1_000")},
+             {"9.3e18", no_number("9.3e18")}, {"inf", no_number("inf")}, {"nan", no_number("nan")},
+             // Beyond 64 bits is too large, never wrapped round to another number.
+             {"9223372036854775808", too_large}, {"18446744073709551615", too_large},
+             {"-9223372036854775809", too_large}, {"0xFFFFFFFFFFFFFFFF", too_large},
+             {"-0x8000000000000001", too_large}, {"99999999999999999999", too_large},
+             {"0099999999999999999999", too_large}}) {
+        SCOPED_TRACE(c.typed);
+        ask(s->path(), "delete", 0, "end");
+        ask(s->path(), "insert", 0, c.typed);
+        ASSERT_EQ(shown(*s), c.typed);
+        EXPECT_EQ(reads(), c.reads);
+    }
 }
 
 TEST_F(NumericUpDown, ZIndexRestacksTheHolderAmongItsSiblings) {

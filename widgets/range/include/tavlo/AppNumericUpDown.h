@@ -9,8 +9,9 @@
 // The holder frame is what the container places, at (pos_x, pos_y) with the given size;
 // the spin box fills it, or is gridded in it at rowCol (column, row) at its natural size.
 // Colours are Tk colours, handed over unconverted. Properties are nested paths: "value"
-// sets and reads the variable, "zIndex" restacks the holder frame among its siblings;
-// every other name is recorded and refused. path() is the spin box.
+// sets the variable and reads the number it shows, in decimal ("010" typed is 10),
+// "zIndex" restacks the holder frame among its siblings; every other name is recorded and
+// refused. path() is the spin box.
 //
 // Its Tk window is destroyed with the object: keep the object while the widget is shown.
 #pragma once
@@ -48,8 +49,9 @@ public:
     std::optional<Value> zIndex;  // none until "zIndex" is first set
 
 private:
-    // The variable as a whole number; a fraction is cut toward zero, text that is no
-    // number is Tk's error.
+    // The variable as the whole number shown: digits are decimal whatever zeros lead them
+    // ("010" is 10), 0x, 0o and 0b mark other bases, a fraction is cut toward zero; text
+    // that is no number, or a number beyond 64 bits, is a ToolkitError.
     Value whole_value() const;
     const Value& own_zindex() const;
 
