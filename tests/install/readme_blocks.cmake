@@ -14,8 +14,9 @@ include(${FLAGS})
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-# The command line of a translation unit of the build: the compiler's own folders left to
-# the compiler, as CMake leaves them.
+# The command line of a translation unit of the build, as CMake writes one: the compiler's
+# own folders left to the compiler, the outside libraries' folders (those beyond the source
+# and build trees) as system folders.
 separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
 set(command ${CXX} ${cxx_flags} ${STANDARD} ${OPTIONS})
 foreach(d ${DEFINES})
@@ -23,10 +24,19 @@ foreach(d ${DEFINES})
 endforeach()
 list(REMOVE_DUPLICATES INCLUDES)
 foreach(dir ${INCLUDES})
-  if(NOT dir IN_LIST IMPLICIT_INCLUDES)
+  if(dir IN_LIST IMPLICIT_INCLUDES)
+    continue()
+  endif()
+  string(FIND "${dir}/" "${SOURCE_DIR}/" in_source)
+  string(FIND "${dir}/" "${BINARY_DIR}/" in_build)
+  if(in_source EQUAL 0 OR in_build EQUAL 0)
     list(APPEND command -I${dir})
+  else()
+    list(APPEND command -isystem ${dir})
   endif()
 endforeach()
+list(JOIN command " " shown)
+message(STATUS "each block: ${shown} -fsyntax-only BLOCK")
 
 # C++ text holds ";" and "[", which CMake lists split on or group by: the blocks are found
 # and cut with string positions and regular expressions on whole texts, never as lists.
