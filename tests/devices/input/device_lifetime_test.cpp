@@ -26,9 +26,11 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -129,7 +131,11 @@ protected:
     void TearDown() override {
         stop_driving();
         pins.wait_idle();
-        ::testing::internal::GetCapturedStdout();
+        // What a failure printed went to the capture too: shown, without the encoder's steps.
+        std::istringstream out(::testing::internal::GetCapturedStdout());
+        for (std::string line; std::getline(out, line);)
+            if (HasFailure() && line.rfind("Rotation detected", 0) != 0 && line.rfind("direction of rotation", 0) != 0)
+                std::cerr << line << '\n';
     }
 
     // Flips the kind's pins at random moments until stopped.
@@ -177,8 +183,11 @@ TEST_P(DeviceLifetime, NoCallbackRunsOrComesOnceTheDropReturnsAndTheDeviceMadeAg
         const int drop_at = 1 + (kind.waits_for_a_call ? std::uniform_int_distribution<int>(0, 3)(random) : 0);
         Hit hit = [this, &r, probe = r.probe, drop_at, own = drop_on == DropOn::OwnCallback] {
             ++probe->calls;  // freed memory if the device is gone
+            // A callback that takes a while: the drop has to wait for it.
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            ++probe->calls;
+            if (r.gone) ++late;  // running, or called, after the drop returned
             const int calls = ++r.calls;
-            if (r.gone) ++late;
             if (own && r.ready && calls >= drop_at && !r.dropping.exchange(true)) drop(r);
         };
         r.device = kind.make(hit);

@@ -232,13 +232,16 @@ TEST_F(TimerTest, AFailingCallbackEndsTheRunOnStderrAndALaterStartWorks) {
 TEST_F(TimerTest, ADroppedOneShotTimerNeverMakesItsPendingCall) {
     std::atomic<int> calls = 0;
     std::shared_ptr<AppTimer::Worker> worker;
+    ::testing::internal::CaptureStderr();
     {
         AppTimer t(FOREVER_MS, false, [&] { ++calls; });
         t.set_is_enabled(true);
         t.start();
         worker = t.timer;
+        std::this_thread::sleep_for(milliseconds(20));  // lets the worker reach its wait
     }
     EXPECT_TRUE(eventually([&] { return !worker->is_alive(); }));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(printed(), "");
 }
