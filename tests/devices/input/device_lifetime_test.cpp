@@ -162,8 +162,8 @@ protected:
     // The drop, then the application frees what its callbacks reach.
     static void drop(Round& r) {
         r.device.reset();
-        r.gone = true;
         delete r.probe;
+        r.gone = true;  // last: a test that sees it may let the round go
     }
 
     std::thread driver;
