@@ -20,7 +20,7 @@ double AppGasSensor::read_voltage() { return chan0.voltage(); }
 int AppGasSensor::is_limit_reached() const { return gpio::read(limit_pin_number); }
 
 void AppGasSensor::add_event_listener(gpio::Edge edge, int bounce_time, gpio::EdgeCallback callback) {
-    gpio::watch_edges(limit_pin_number, edge, std::move(callback), bounce_time);
+    watch_ = gpio::EdgeWatch(limit_pin_number, edge, std::move(callback), bounce_time);
 }
 
 }  // namespace tavlo

@@ -20,7 +20,7 @@ double AppKy024Sensor::read_input() { return chan0.voltage(); }
 int AppKy024Sensor::is_limit_reached() const { return gpio::read(pin_number); }
 
 void AppKy024Sensor::add_event_listener(gpio::Edge edge, int bounce_time, gpio::EdgeCallback callback) {
-    gpio::watch_edges(pin_number, edge, std::move(callback), bounce_time);
+    watch_ = gpio::EdgeWatch(pin_number, edge, std::move(callback), bounce_time);
 }
 
 }  // namespace tavlo

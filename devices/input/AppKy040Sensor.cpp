@@ -9,7 +9,7 @@ namespace {
 [[maybe_unused]] const bool numbering_selected = (gpio::select_numbering(gpio::BCM), true);
 }
 
-// What the handlers touch; the GPIO layer's watches share it with the encoder object.
+// What the handlers touch; a running handler keeps it, should the encoder go meanwhile.
 struct AppKy040Sensor::State {
     int clk_pin = 0, dt_pin = 0;
     std::atomic<long long> counter{0};
@@ -75,12 +75,14 @@ AppKy040Sensor::AppKy040Sensor(int clk_pin, int dt_pin, int button_pin, gpio::Pu
 
 void AppKy040Sensor::add_event_listener_direction(gpio::Edge edge, int bounce_time, gpio::EdgeCallback callback) {
     direction_callback = std::move(callback);
-    gpio::watch_edges(clk_pin, edge, [state = state_](int event) { state->event_direction(event); }, bounce_time);
+    clk_watch_ = gpio::EdgeWatch(clk_pin, edge, [state = state_](int event) { state->event_direction(event); },
+                                 bounce_time);
 }
 
 void AppKy040Sensor::add_event_listener_button(gpio::Edge edge, int bounce_time, gpio::EdgeCallback callback) {
     button_callback = std::move(callback);
-    gpio::watch_edges(button_pin, edge, [state = state_](int event) { state->event_button(event); }, bounce_time);
+    button_watch_ = gpio::EdgeWatch(button_pin, edge, [state = state_](int event) { state->event_button(event); },
+                                    bounce_time);
 }
 
 void AppKy040Sensor::event_direction(int event) { state_->event_direction(event); }

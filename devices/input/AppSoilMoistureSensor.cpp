@@ -21,7 +21,7 @@ double AppSoilMoistureSensor::read_voltage() { return chan0.voltage(); }
 int AppSoilMoistureSensor::is_limit_reached() const { return gpio::read(pin_number); }
 
 void AppSoilMoistureSensor::add_event_listener(gpio::Edge edge, int bounce_time, gpio::EdgeCallback callback) {
-    gpio::watch_edges(pin_number, edge, std::move(callback), bounce_time);
+    watch_ = gpio::EdgeWatch(pin_number, edge, std::move(callback), bounce_time);
 }
 
 }  // namespace tavlo

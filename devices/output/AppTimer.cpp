@@ -2,6 +2,7 @@
 
 #include "tavlo/print.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -25,6 +26,12 @@ struct AppTimer::State {
     // stop() wakes a wait of either mode through these.
     std::mutex mutex;
     std::condition_variable stopped;
+    // Set by the destructor: no call is made any more, a pending one-shot call included.
+    std::atomic<bool> dropped{false};
+    // The threads in run(), with the end of each run told through `ended`: the destructor
+    // waits for all of them but its own (a callback dropping its timer).
+    std::vector<std::thread::id> running;
+    std::condition_variable ended;
 };
 
 namespace {
@@ -95,8 +102,27 @@ AppTimer::AppTimer(double interval_ms, bool is_on_loop, std::function<void()> ca
     this->callback = std::move(callback);
 }
 
+AppTimer::~AppTimer() {
+    std::function<void()> gone;
+    {
+        std::unique_lock lock(state_->mutex);
+        state_->dropped = true;
+        is_stop = true;
+        state_->stopped.notify_all();
+        const auto me = std::this_thread::get_id();
+        state_->ended.wait(lock, [&] {
+            return std::all_of(state_->running.begin(), state_->running.end(), [&](auto t) { return t == me; });
+        });
+        // Let go of here, after the lock, so what it holds goes before the drop returns; a
+        // call of it running on this thread keeps it, and its worker lets it go.
+        if (state_->running.empty()) gone = std::move(state_->callback);
+    }
+}
+
 void AppTimer::run() {
-    run(*state_);
+    // Held for the run: a callback may drop the timer it is called from.
+    const std::shared_ptr<State> keep = state_;
+    run(*keep);
 }
 
 namespace {
@@ -119,6 +145,20 @@ void AppTimer::wait_until(State& s, std::optional<std::chrono::steady_clock::tim
 }
 
 void AppTimer::run(State& s) {
+    struct Running {
+        State& s;
+        explicit Running(State& state) : s(state) {
+            std::lock_guard lock(s.mutex);
+            s.running.push_back(std::this_thread::get_id());
+        }
+        ~Running() {
+            {
+                std::lock_guard lock(s.mutex);
+                s.running.erase(std::find(s.running.begin(), s.running.end(), std::this_thread::get_id()));
+            }
+            s.ended.notify_all();
+        }
+    } running{s};
     if (s.is_on_loop) {
         // Calls on deadlines interval_sec apart, so they do not drift by the callback's own time;
         // one that overran its slot is followed at once. Without a positive interval, a pause.
@@ -141,7 +181,7 @@ void AppTimer::run(State& s) {
     }
     // Until the interval has passed on the monotonic clock, or stop() is called, without spinning.
     if (s.interval_sec > 0) wait_until(s, after(Clock::now(), s.interval_sec));
-    s.callback();
+    if (!s.dropped) s.callback();
 }
 
 void AppTimer::start() {

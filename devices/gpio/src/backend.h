@@ -21,6 +21,8 @@ public:
     virtual int read(int pin) = 0;
     // From now on, edges of the pin go to the dispatcher.
     virtual void watch(int pin, Edge edge, int debounce_ms) = 0;
+    // From now on, the pin's edges are not reported; it stays an input as it was set up.
+    virtual void unwatch(int pin) = 0;
     virtual void create_pwm(int pin, double hz) = 0;
     virtual void start_pwm(int pin, double duty) = 0;
     virtual void change_pwm_frequency(int pin, double hz) = 0;

@@ -127,9 +127,16 @@ public:
         if (edge != Edge::RISING) flags |= GPIO_V2_LINE_FLAG_EDGE_FALLING;
         configure(pin, flags, std::nullopt, "watched for edges");
         start_reader();
-        std::uint64_t one = 1;
-        if (::write(wake_fd_, &one, sizeof one) < 0) {
-        }
+        wake_reader();
+    }
+
+    void unwatch(int pin) override {
+        std::lock_guard lock(mutex_);
+        auto it = lines_.find(pin);
+        if (it == lines_.end() || !(it->second.flags & EDGE_FLAGS)) return;
+        // The kernel stops detecting; the reader leaves the line out of its next poll.
+        configure(pin, it->second.flags & ~EDGE_FLAGS, std::nullopt, "released from edge watching");
+        wake_reader();
     }
 
     void create_pwm(int pin, double hz) override {
@@ -256,6 +263,13 @@ private:
         wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (wake_fd_ < 0) throw GpioError("cannot make the GPIO event reader's wake-up: " + reason());
         reader_ = std::thread([this] { read_events(); });
+    }
+
+    // The reader polls again, with the lines watched now.
+    void wake_reader() const {
+        std::uint64_t one = 1;
+        if (::write(wake_fd_, &one, sizeof one) < 0) {
+        }
     }
 
     // Waits on every watched line and hands each edge, with its kernel timestamp, to the dispatcher.

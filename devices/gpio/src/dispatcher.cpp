@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include <string>
+#include <vector>
 
 namespace tavlo::gpio::detail {
 
@@ -31,16 +32,18 @@ Dispatcher::~Dispatcher() {
     if (thread_.joinable()) thread_.join();
 }
 
-void Dispatcher::watch(int pin, Edge edge, EdgeCallback callback, int debounce_ms) {
+std::uint64_t Dispatcher::watch(int pin, Edge edge, EdgeCallback callback, int debounce_ms) {
     std::lock_guard lock(mutex_);
     if (watches_.count(pin))
         throw GpioError("GPIO pin " + std::to_string(pin) + " already has edge watching; one callback per pin");
-    watches_[pin] = Watch{edge, std::make_shared<const EdgeCallback>(std::move(callback)),
-                          std::int64_t{debounce_ms} * 1'000'000, std::nullopt};
     if (!thread_.joinable()) {
         thread_ = std::thread([this] { run(); });
         thread_id_ = thread_.get_id();
     }
+    const std::uint64_t id = ++last_id_;
+    watches_[pin] = Watch{id, edge, std::make_shared<const EdgeCallback>(std::move(callback)),
+                          std::int64_t{debounce_ms} * 1'000'000, std::nullopt};
+    return id;
 }
 
 bool Dispatcher::watched(int pin) const {
@@ -48,9 +51,30 @@ bool Dispatcher::watched(int pin) const {
     return watches_.count(pin) != 0;
 }
 
-void Dispatcher::unwatch(int pin) {
+bool Dispatcher::unwatch(int pin, std::uint64_t id) {
+    // The callbacks are let go of after the lock: what they hold may call back into the layer.
+    std::vector<std::shared_ptr<const EdgeCallback>> gone;
     std::lock_guard lock(mutex_);
-    watches_.erase(pin);
+    auto it = watches_.find(pin);
+    if (it == watches_.end() || it->second.id != id) return false;
+    gone.push_back(std::move(it->second.callback));
+    watches_.erase(it);
+    for (auto q = queue_.begin(); q != queue_.end();) {
+        if (q->id != id) {
+            ++q;
+            continue;
+        }
+        gone.push_back(std::move(q->callback));
+        q = queue_.erase(q);
+    }
+    if (queue_.empty() && !busy_) idle_.notify_all();
+    return true;
+}
+
+void Dispatcher::wait_for(std::uint64_t id) const {
+    std::unique_lock lock(mutex_);
+    if (std::this_thread::get_id() == thread_id_) return;
+    idle_.wait(lock, [&] { return running_ != id; });
 }
 
 void Dispatcher::report(int pin, bool rising, std::int64_t at_ns) {
@@ -62,7 +86,7 @@ void Dispatcher::report(int pin, bool rising, std::int64_t at_ns) {
         if (!wanted(w.edge, rising)) return;
         if (w.last_reported && at_ns - *w.last_reported < w.debounce_ns) return;
         w.last_reported = at_ns;
-        queue_.push_back(Pending{pin, w.callback});
+        queue_.push_back(Pending{pin, w.id, w.callback});
     }
     wake_.notify_one();
 }
@@ -92,6 +116,7 @@ void Dispatcher::run() {
         Pending next = std::move(queue_.front());
         queue_.pop_front();
         busy_ = true;
+        running_ = next.id;
         lock.unlock();
         try {
             (*next.callback)(next.pin);
@@ -100,9 +125,13 @@ void Dispatcher::run() {
         } catch (...) {
             print_failure(next.pin, "an exception that is not a std::exception");
         }
+        // Let go of before a drop waiting for this call returns: whatever the callback holds
+        // may be freed then.
+        next.callback.reset();
         lock.lock();
         busy_ = false;
-        if (queue_.empty()) idle_.notify_all();
+        running_ = 0;
+        idle_.notify_all();  // a drop waits for the call's end, wait_idle() for the queue's
     }
 }
 

@@ -22,11 +22,15 @@ public:
     Dispatcher(const Dispatcher&) = delete;
     Dispatcher& operator=(const Dispatcher&) = delete;
 
-    // GpioError when the pin is watched already.
-    void watch(int pin, Edge edge, EdgeCallback callback, int debounce_ms);
+    // GpioError when the pin is watched already. The watch's number, never used again.
+    std::uint64_t watch(int pin, Edge edge, EdgeCallback callback, int debounce_ms);
     bool watched(int pin) const;
-    // Undoes watch() when the backend could not start reporting.
-    void unwatch(int pin);
+    // Takes the watch out if it is still the pin's, with its edges queued and not yet run;
+    // true when it was. Its callback may still be running: see wait_for().
+    bool unwatch(int pin, std::uint64_t id);
+    // Returns once the watch's callback is not running, at once on the event thread (the
+    // caller is then a callback itself, and may be this one).
+    void wait_for(std::uint64_t id) const;
     // A level change of a pin at a monotonic time; any thread.
     void report(int pin, bool rising, std::int64_t at_ns);
     void wait_idle() const;
@@ -35,6 +39,7 @@ public:
 
 private:
     struct Watch {
+        std::uint64_t id;
         Edge edge;
         std::shared_ptr<const EdgeCallback> callback;
         std::int64_t debounce_ns;
@@ -42,6 +47,7 @@ private:
     };
     struct Pending {
         int pin;
+        std::uint64_t id;
         std::shared_ptr<const EdgeCallback> callback;
     };
     void run();
@@ -52,6 +58,8 @@ private:
     std::map<int, Watch> watches_;
     std::deque<Pending> queue_;
     bool busy_ = false;
+    std::uint64_t running_ = 0;  // the watch whose callback runs, 0 for none
+    std::uint64_t last_id_ = 0;
     bool quit_ = false;
     std::thread thread_;
     std::thread::id thread_id_;

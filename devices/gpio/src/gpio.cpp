@@ -7,6 +7,7 @@
 #include "dispatcher.h"
 #include "simulated.h"
 #include "tavlo/errors.h"
+#include "tavlo/print.h"
 
 #include <cmath>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace tavlo::gpio {
 
@@ -129,7 +131,7 @@ public:
         return backend().read(pin);
     }
 
-    void watch_edges(int pin, Edge edge, EdgeCallback callback, int debounce_ms) {
+    std::uint64_t watch_edges(int pin, Edge edge, EdgeCallback callback, int debounce_ms) {
         check_pin(pin);
         if (!callback) throw ValueError("edge watching on " + pin_text(pin) + " needs a callback");
         if (debounce_ms < 0)
@@ -139,13 +141,28 @@ public:
         require(pin, Mode::Input, "watched");
         if (capturing_.count(pin)) throw GpioError(pin_text(pin) + " is sending a start pulse and cannot be watched");
         // The watch exists before the backend reports anything for it.
-        events_.watch(pin, edge, std::move(callback), debounce_ms);
+        const std::uint64_t id = events_.watch(pin, edge, std::move(callback), debounce_ms);
         try {
             backend().watch(pin, edge, debounce_ms);
         } catch (...) {
-            events_.unwatch(pin);
+            events_.unwatch(pin, id);
             throw;
         }
+        return id;
+    }
+
+    // Never throws: it runs in destructors. A watch that is no longer the pin's (the board
+    // started afresh) is only waited for.
+    void unwatch_edges(int pin, std::uint64_t id) noexcept {
+        try {
+            std::lock_guard lock(mutex_);
+            if (events_.unwatch(pin, id) && backend_) backend_->unwatch(pin);
+        } catch (const std::exception& e) {
+            print_error_line("GPIO pin " + std::to_string(pin) + ": its edge watching could not be stopped: " +
+                             e.what());
+        }
+        // Without the layer's lock: the callback may be reading a pin.
+        events_.wait_for(id);
     }
 
     Pwm create_pwm(int pin, double hz) {
@@ -267,6 +284,21 @@ void write(int pin, bool level) { Layer::get().write(pin, level ? HIGH : LOW, tr
 int read(int pin) { return Layer::get().read(pin); }
 void watch_edges(int pin, Edge edge, EdgeCallback callback, int debounce_ms) {
     Layer::get().watch_edges(pin, edge, std::move(callback), debounce_ms);
+}
+EdgeWatch::EdgeWatch(int pin, Edge edge, EdgeCallback callback, int debounce_ms)
+    : pin_(pin), id_(Layer::get().watch_edges(pin, edge, std::move(callback), debounce_ms)) {}
+EdgeWatch::EdgeWatch(EdgeWatch&& o) noexcept : pin_(o.pin_), id_(std::exchange(o.id_, 0)) {}
+EdgeWatch& EdgeWatch::operator=(EdgeWatch&& o) noexcept {
+    if (this != &o) {
+        reset();
+        pin_ = o.pin_;
+        id_ = std::exchange(o.id_, 0);
+    }
+    return *this;
+}
+EdgeWatch::~EdgeWatch() { reset(); }
+void EdgeWatch::reset() noexcept {
+    if (id_ != 0) Layer::get().unwatch_edges(pin_, std::exchange(id_, 0));
 }
 Pwm create_pwm(int pin, double hz) { return Layer::get().create_pwm(pin, hz); }
 void Pwm::start(double duty) { Layer::get().start_pwm(pin_, board_, duty); }

@@ -98,6 +98,11 @@ void SimBackend::watch(int pin, Edge edge, int debounce_ms) {
     record(pin, {.kind = PinAction::Kind::WatchEdges, .edge = edge, .debounce_ms = debounce_ms});
 }
 
+void SimBackend::unwatch(int pin) {
+    std::lock_guard lock(mutex_);
+    record(pin, {.kind = PinAction::Kind::UnwatchEdges});
+}
+
 void SimBackend::create_pwm(int pin, double hz) {
     std::lock_guard lock(mutex_);
     record(pin, {.kind = PinAction::Kind::CreatePwm, .value = hz});
@@ -179,6 +184,7 @@ std::string to_string(const PinAction& a) {
     case PinAction::Kind::StartPwm: out << "pwm start " << a.value << " %"; break;
     case PinAction::Kind::ChangePwmFrequency: out << "pwm frequency " << a.value << " Hz"; break;
     case PinAction::Kind::StartPulse: out << "start pulse " << a.value << " ms"; break;
+    case PinAction::Kind::UnwatchEdges: out << "unwatch_edges"; break;
     }
     return out.str();
 }

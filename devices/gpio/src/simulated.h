@@ -20,6 +20,7 @@ public:
     void write(int pin, int level, bool as_truth) override;
     int read(int pin) override;
     void watch(int pin, Edge edge, int debounce_ms) override;
+    void unwatch(int pin) override;
     void create_pwm(int pin, double hz) override;
     void start_pwm(int pin, double duty) override;
     void change_pwm_frequency(int pin, double hz) override;

@@ -158,18 +158,29 @@ TEST_F(EncoderEventsTest, MissingCallbackFailsOnTheEventThreadAfterTheStepWhichG
     EXPECT_EQ(knob.read_counter(), 2);
 }
 
-TEST_F(EncoderEventsTest, EdgesAfterTheEncoderIsDroppedDoNoHarm) {
-    std::atomic<int> calls{0};
+TEST_F(EncoderEventsTest, ADroppedEncoderTakesItsWatchesOutAndItsPinsServeTheNextOne) {
+    std::atomic<int> old_calls{0}, new_calls{0};
     auto knob = std::make_unique<AppKy040Sensor>(CLK, DT, SW, gpio::PULL_UP);
-    knob->add_event_listener_direction(gpio::BOTH, 0, [&](int) { ++calls; });
-    knob->add_event_listener_button(gpio::BOTH, 0, [&](int) { ++calls; });
+    knob->add_event_listener_direction(gpio::BOTH, 0, [&](int) { ++old_calls; });
+    knob->add_event_listener_button(gpio::BOTH, 0, [&](int) { ++old_calls; });
     knob.reset();
+    EXPECT_EQ(gpio::to_string(pins.history(CLK).back()), "unwatch_edges");
+    EXPECT_EQ(gpio::to_string(pins.history(SW).back()), "unwatch_edges");
     ::testing::internal::CaptureStdout();
     pins.drive(CLK, gpio::LOW);
     pins.drive(SW, gpio::LOW);
     pins.wait_idle();
+    EXPECT_EQ(old_calls, 0);
+
+    AppKy040Sensor again(CLK, DT, SW, gpio::PULL_UP);
+    again.add_event_listener_direction(gpio::BOTH, 0, [&](int) { ++new_calls; });
+    again.add_event_listener_button(gpio::BOTH, 0, [&](int) { ++new_calls; });
+    pins.drive(CLK, gpio::HIGH);
+    pins.drive(SW, gpio::HIGH);
+    pins.wait_idle();
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(old_calls, 0);
+    EXPECT_EQ(new_calls, 2);
 }
 
 TEST_F(EncoderEventsTest, CounterIsReadWhileTheEventThreadCounts) {

@@ -1,4 +1,5 @@
 #include "support/gpio_fixture.h"
+#include "support/eventually.h"
 #include "tavlo/errors.h"
 #include "tavlo/tk/session.h"
 
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <ostream>
@@ -187,6 +189,60 @@ TEST_F(GpioTest, ARefusedSecondWatchKeepsTheFirstCallback) {
     board.drive(6, gpio::LOW);
     board.wait_idle();
     EXPECT_THAT(calls, ElementsAre("first"));
+}
+
+TEST_F(GpioTest, AWatchThatEndsWithItsHandleLeavesThePinToBeWatchedAgain) {
+    gpio::setup_input(6, gpio::PULL_DOWN);
+    std::atomic<int> old_calls{0}, new_calls{0};
+    {
+        gpio::EdgeWatch watch(6, gpio::BOTH, [&](int) { ++old_calls; }, 0);
+        EXPECT_THROW(gpio::watch_edges(6, gpio::BOTH, [](int) {}, 0), tavlo::GpioError);
+    }
+    EXPECT_THAT(actions(6), ElementsAre("setup_input pull_down", "watch_edges both 0 ms", "unwatch_edges"));
+    board.drive(6, gpio::HIGH);
+    board.wait_idle();
+    gpio::setup_output(6);  // no longer held as a watched input
+    gpio::setup_input(6, gpio::PULL_DOWN);
+    gpio::watch_edges(6, gpio::BOTH, [&](int) { ++new_calls; }, 0);
+    board.drive(6, gpio::HIGH);
+    board.wait_idle();
+    EXPECT_EQ(old_calls, 0);
+    EXPECT_EQ(new_calls, 1);
+}
+
+// While pin 5's callback holds the event thread, pin 6's edge waits in the queue.
+TEST_F(GpioTest, EdgesQueuedForAWatchThatGoesNeverReachItsCallback) {
+    gpio::setup_input(5, gpio::PULL_DOWN);
+    gpio::setup_input(6, gpio::PULL_DOWN);
+    std::atomic<bool> holding{false}, release{false};
+    std::atomic<int> calls{0};
+    gpio::watch_edges(5, gpio::RISING, [&](int) {
+        holding = true;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }, 0);
+    auto watch = std::make_unique<gpio::EdgeWatch>(6, gpio::RISING, [&](int) { ++calls; }, 0);
+    board.drive(5, gpio::HIGH);
+    ASSERT_TRUE(tavlo::testing::eventually([&] { return holding.load(); }));
+    board.drive(6, gpio::HIGH);
+    watch.reset();  // pin 6's callback is not running: nothing to wait for
+    release = true;
+    board.wait_idle();
+    EXPECT_EQ(calls, 0);
+}
+
+// A handle of a board started afresh names a watch that is gone: the pin's new one stays.
+TEST_F(GpioTest, AHandleOutlivingAFreshBoardLeavesThePinsNewWatchAlone) {
+    gpio::setup_input(6, gpio::PULL_DOWN);
+    std::atomic<int> calls{0};
+    gpio::EdgeWatch old(6, gpio::BOTH, [](int) {}, 0);
+    gpio::use_simulated_board();
+    gpio::setup_input(6, gpio::PULL_DOWN);
+    gpio::watch_edges(6, gpio::BOTH, [&](int) { ++calls; }, 0);
+    old.reset();
+    board.drive(6, gpio::HIGH);
+    board.wait_idle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(actions(6), ElementsAre("setup_input pull_down", "watch_edges both 0 ms"));
 }
 
 TEST_F(GpioTest, CallbacksRunOnTheEventThreadWithTheChannel) {

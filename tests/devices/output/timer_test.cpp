@@ -229,14 +229,66 @@ TEST_F(TimerTest, AFailingCallbackEndsTheRunOnStderrAndALaterStartWorks) {
     EXPECT_EQ(printed(), "\n");  // only the second run ended by stop
 }
 
-TEST_F(TimerTest, ARunningWorkerKeepsItsTimerAliveAfterTheApplicationDropsIt) {
-    auto calls = std::make_shared<std::atomic<int>>(0);
+TEST_F(TimerTest, ADroppedOneShotTimerNeverMakesItsPendingCall) {
+    std::atomic<int> calls = 0;
+    std::shared_ptr<AppTimer::Worker> worker;
+    ::testing::internal::CaptureStderr();
     {
-        AppTimer t(20, false, [calls] { ++*calls; });
+        AppTimer t(FOREVER_MS, false, [&] { ++calls; });
         t.set_is_enabled(true);
         t.start();
+        worker = t.timer;
+        std::this_thread::sleep_for(milliseconds(20));  // lets the worker reach its wait
     }
-    EXPECT_TRUE(eventually([&] { return *calls == 1; }));
+    EXPECT_TRUE(eventually([&] { return !worker->is_alive(); }));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(printed(), "");
+}
+
+// The loop waits for stop() alone between its calls: the drop has to end that wait.
+TEST_F(TimerTest, ADroppedLoopTimerEndsAfterTheCallInProgressAndTheDropWaitsForIt) {
+    std::atomic<int> calls = 0;
+    std::atomic<bool> in_call = false, release = false, dropped = false, dropped_during_call = false;
+    auto t = std::make_unique<AppTimer>(FOREVER_MS, true, [&] {
+        if (++calls > 1) return;
+        in_call = true;
+        while (!release) std::this_thread::sleep_for(milliseconds(1));
+        dropped_during_call = dropped.load();
+    });
+    t->set_is_enabled(true);
+    t->start();
+    ASSERT_TRUE(eventually([&] { return in_call.load(); }));
+    std::thread dropper([&] {
+        t.reset();
+        dropped = true;
+    });
+    std::this_thread::sleep_for(milliseconds(20));  // gives the drop time to go wrong
+    release = true;
+    dropper.join();
+    EXPECT_FALSE(dropped_during_call);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(printed(), "\n");
+}
+
+TEST_F(TimerTest, ATimerDroppedInsideItsOwnCallbackDoesNotWaitForItself) {
+    std::atomic<int> calls = 0;
+    std::atomic<bool> dropped = false;
+    std::shared_ptr<AppTimer::Worker> worker;
+    AppTimer* t = nullptr;
+    t = new AppTimer(0, true, [&] {
+        ++calls;
+        if (dropped) return;
+        worker = t->timer;
+        delete t;
+        dropped = true;
+    });
+    t->set_is_enabled(true);
+    t->start();
+    ASSERT_TRUE(eventually([&] { return dropped.load(); }));
+    EXPECT_TRUE(eventually([&] { return !worker->is_alive(); }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(printed(), "\n");
 }
 
 TEST_F(TimerTest, ACallbackStartingItsOwnTimerFindsItRunning) {

@@ -14,7 +14,8 @@
 // An edge is dropped when it comes less than debounce_ms after the last reported edge of its
 // pin (one exactly debounce_ms later is reported). A callback that throws has its error
 // printed on stderr; the thread goes on with the next edge. No lock is held while a callback
-// runs, so a callback may read levels.
+// runs, so a callback may read levels. A callback must not wait for a thread that may drop
+// its watch (EdgeWatch), which every device with a callback holds.
 #pragma once
 
 #include <chrono>
@@ -65,8 +66,35 @@ void write(int pin, int level);
 void write(int pin, bool level);
 int read(int pin);
 
-// The pin must be an input. One watch per pin: a second one is a GpioError.
+// The pin must be an input. One watch per pin: a second one is a GpioError. This watch
+// lasts until the process ends (or the simulated board starts afresh); see EdgeWatch for
+// one that ends with its owner.
 void watch_edges(int pin, Edge edge, EdgeCallback callback, int debounce_ms = 0);
+
+// A watch, as watch_edges makes it, that lasts as long as this handle. When the handle is
+// dropped or reset, on whichever thread, the pin's edges are no longer reported, those
+// already reported and not yet run are dropped, and a call of its callback running on the
+// event thread is waited for: once that returns, the callback is neither running nor
+// called again, so whatever it reaches may be freed. Dropped from inside a callback, on the
+// event thread, it does not wait (the call in progress ends as it will). Since a drop waits,
+// a callback must never wait for a thread that may drop its watch (join it, take a lock
+// that thread holds while dropping, carry a call to it with run_on_tk_thread while it may
+// drop the device): neither would go on. The pin can be watched again once it has gone.
+class EdgeWatch {
+public:
+    EdgeWatch() = default;  // watches nothing
+    EdgeWatch(int pin, Edge edge, EdgeCallback callback, int debounce_ms = 0);
+    EdgeWatch(EdgeWatch&& other) noexcept;
+    EdgeWatch& operator=(EdgeWatch&& other) noexcept;
+    ~EdgeWatch();
+    void reset() noexcept;
+    explicit operator bool() const { return id_ != 0; }
+    int pin() const { return pin_; }
+
+private:
+    int pin_ = -1;
+    std::uint64_t id_ = 0;  // the layer's number of the watch; 0 for none
+};
 
 // A software PWM on an output pin. Frequencies are in hertz and must be above 0; the duty
 // cycle is in percent, 0 to 100. Once started, the wave runs until the process ends.
@@ -103,7 +131,9 @@ std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low,
 
 // What happened to one pin of the simulated board, in order.
 struct PinAction {
-    enum class Kind { SetupOutput, SetupInput, Write, WatchEdges, CreatePwm, StartPwm, ChangePwmFrequency, StartPulse };
+    enum class Kind {
+        SetupOutput, SetupInput, Write, WatchEdges, CreatePwm, StartPwm, ChangePwmFrequency, StartPulse, UnwatchEdges
+    };
     Kind kind;
     bool start_low = false;     // SetupOutput
     Pull pull = PULL_NONE;      // SetupInput

@@ -15,9 +15,13 @@
 //
 // counter, direction, PIN_CLK_LAST, PIN_CLK_CURRENT and the two callbacks are each read and
 // written atomically (no snapshot across them): the handlers run on the GPIO event thread.
-// They live in state that the GPIO layer's watches share, so an edge that comes after the
-// encoder object is gone does no harm. An edge whose callback is not set does its work, then
-// fails with a TypeError, reported by the event thread.
+// An edge whose callback is not set does its work, then fails with a TypeError, reported by
+// the event thread. The watches last as long as the encoder: once it is dropped, on any
+// thread, neither a handler nor a callback of it is running or called again, and its pins
+// can be watched anew. A drop waits for a handler running on the event thread, so a
+// callback must not wait for a thread that may drop the encoder (gpio::EdgeWatch says more);
+// dropped inside its own callback, it does not wait, and that call ends on the handlers'
+// state, which it keeps.
 #pragma once
 
 #include <tavlo/gpio.h>
@@ -79,6 +83,10 @@ public:
     Callback& direction_callback;
     Callback& button_callback;
     double delayTime;  // read by nothing
+
+private:
+    // Last, so they go first: no handler runs once the rest is torn down.
+    gpio::EdgeWatch clk_watch_, button_watch_;
 };
 
 }  // namespace tavlo

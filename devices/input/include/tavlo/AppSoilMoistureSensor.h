@@ -23,12 +23,17 @@ public:
     double read_voltage();
     // The limit pin's level as the GPIO layer reads it: gpio::HIGH or gpio::LOW.
     int is_limit_reached() const;
-    // The GPIO layer calls `callback` with the limit pin's number on its event thread.
+    // The GPIO layer calls `callback` with the limit pin's number on its event thread, for as
+    // long as this object lasts: once it is dropped, on any thread, the callback is neither
+    // running nor called again (gpio::EdgeWatch says what that asks of the callback).
     void add_event_listener(gpio::Edge edge, int bounce_time, gpio::EdgeCallback callback);
 
     // Declared in the order of construction.
     int pin_number;
     ads1115::AnalogIn chan0;
+
+private:
+    gpio::EdgeWatch watch_;
 };
 
 }  // namespace tavlo

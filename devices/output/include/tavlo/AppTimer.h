@@ -10,8 +10,14 @@
 // stop() returns at once: in one-shot mode the callback then comes at once (it is brought
 // forward, never cancelled); in loop mode the loop ends after the call in progress, without
 // waiting for the next one, and prints an empty line. A callback that throws ends that run with its error on stderr;
-// a later start() works. A running worker keeps the timer alive after the application lets it
-// go, and the process waits for running workers when it exits.
+// a later start() works. The process waits for running workers when it exits.
+//
+// Dropping the timer stops it for good, on whichever thread: a loop ends after the call in
+// progress (printing its empty line), a pending one-shot call never comes, and once the
+// destructor returns the callback is neither running nor called again. The drop waits for a
+// call in progress, so a callback must never wait for a thread that may drop its timer
+// (join it, take a lock it holds while dropping); dropped inside its own callback, the
+// timer does not wait, and that call ends as it will.
 #pragma once
 
 #include <atomic>
@@ -37,6 +43,7 @@ public:
     AppTimer(double interval_ms, bool is_on_loop, std::function<void()> callback);
     AppTimer(const AppTimer&) = delete;
     AppTimer& operator=(const AppTimer&) = delete;
+    ~AppTimer();
 
     // The worker's body; called directly, it runs on the caller's thread and lets errors through.
     void run();
