@@ -1,6 +1,7 @@
 #include "tavlo/AppTimer.h"
 
 #include "tavlo/print.h"
+#include "tavlo/tk/session.h"
 
 #include <algorithm>
 #include <chrono>
@@ -109,10 +110,19 @@ AppTimer::~AppTimer() {
         state_->dropped = true;
         is_stop = true;
         state_->stopped.notify_all();
-        const auto me = std::this_thread::get_id();
-        state_->ended.wait(lock, [&] {
-            return std::all_of(state_->running.begin(), state_->running.end(), [&](auto t) { return t == me; });
-        });
+        // A call in progress may be waiting for this very thread (a Tk call carried to it,
+        // the drop made on the Tk thread): that call is cancelled so the callback can end,
+        // and a worker whose carried call this thread is running now is not waited for (the
+        // drop is its callback's own).
+        std::vector<std::thread::id> ours{std::this_thread::get_id()};
+        auto only_ours = [&] {
+            return std::all_of(state_->running.begin(), state_->running.end(),
+                               [&](auto t) { return std::find(ours.begin(), ours.end(), t) != ours.end(); });
+        };
+        while (!state_->ended.wait_for(lock, std::chrono::milliseconds(5), only_ours))
+            for (auto t : state_->running)
+                if (std::find(ours.begin(), ours.end(), t) == ours.end() && tk::Session::release_waiter(t, ours[0]))
+                    ours.push_back(t);
         // Let go of here, after the lock, so what it holds goes before the drop returns; a
         // call of it running on this thread keeps it, and its worker lets it go.
         if (state_->running.empty()) gone = std::move(state_->callback);

@@ -18,6 +18,7 @@ struct Session::Pending {
     std::function<void()> fn;
     std::condition_variable cv;
     bool started = false, done = false, cancelled = false;
+    const char* why = nullptr;  // why it was cancelled
     std::exception_ptr error;
 };
 
@@ -84,12 +85,12 @@ void Session::run_on_tk_thread(std::function<void()> fn) {
     std::unique_lock lock(calls_mutex);
     p->cv.wait(lock, [&] { return p->done || p->cancelled; });
     calls().erase(key);
-    const bool cancelled = p->cancelled;
+    const char* why = p->cancelled ? p->why : nullptr;
     // Taken out here so the error is released on this thread, whichever thread lets go of
     // the call last.
     std::exception_ptr error = std::move(p->error);
     lock.unlock();
-    if (cancelled) throw ToolkitError("the Tk event loop stopped before the call could run");
+    if (why) throw ToolkitError(why);
     if (error) std::rethrow_exception(error);
 }
 
@@ -100,11 +101,28 @@ bool Session::is_waiting_for(std::thread::id waiter, std::thread::id target) {
     return false;
 }
 
+bool Session::release_waiter(std::thread::id waiter, std::thread::id target) {
+    std::lock_guard lock(calls_mutex);
+    bool running = false;
+    for (auto& [key, p] : calls()) {
+        if (p->caller != waiter || p->target != target || p->done || p->cancelled) continue;
+        if (p->started) {
+            running = true;
+            continue;
+        }
+        p->cancelled = true;
+        p->why = "the Tk thread is waiting for this callback to end (it is dropping what the callback belongs to); the call was not made";
+        p->cv.notify_all();
+    }
+    return running;
+}
+
 void Session::cancel_pending() {
     std::lock_guard lock(calls_mutex);
     for (auto& [key, p] : calls()) {
         if (p->session != this || p->started) continue;
         p->cancelled = true;
+        p->why = "the Tk event loop stopped before the call could run";
         p->cv.notify_all();
     }
 }

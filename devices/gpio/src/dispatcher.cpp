@@ -73,8 +73,14 @@ bool Dispatcher::unwatch(int pin, std::uint64_t id) {
 
 void Dispatcher::wait_for(std::uint64_t id) const {
     std::unique_lock lock(mutex_);
-    if (std::this_thread::get_id() == thread_id_) return;
-    idle_.wait(lock, [&] { return running_ != id; });
+    const auto me = std::this_thread::get_id();
+    if (me == thread_id_) return;
+    // The callback may be waiting for this very thread (a Tk call carried to it, the drop
+    // made on the Tk thread): that call is cancelled so the callback can end, and when this
+    // thread is running it now (the drop made inside it), the drop is the callback's own.
+    // Looked at again while the wait lasts, since the callback may get there after it began.
+    while (!idle_.wait_for(lock, std::chrono::milliseconds(5), [&] { return running_ != id; }))
+        if (tk::Session::release_waiter(thread_id_, me)) return;
 }
 
 void Dispatcher::report(int pin, bool rising, std::int64_t at_ns) {

@@ -412,6 +412,47 @@ TEST_F(GpioTest, WaitingForIdleOnTheThreadACallbackWaitsForIsRefused) {
     board.wait_idle();  // the loop has ended: the callback's call was refused and the thread idles
 }
 
+// A page dropped on the Tk thread while its device's callback carries a call there: the
+// drop would wait for the callback and the callback for the drop. The call not yet made is
+// refused, so the callback ends and the drop returns; a drop made inside the carried call
+// is the callback's own and does not wait.
+TEST_F(GpioTest, AWatchDroppedOnTheTkThreadItsCallbackWaitsForEndsBoth) {
+    auto session = tavlo::tk::Session::create();
+    gpio::setup_input(6, gpio::PULL_DOWN);
+    std::atomic<bool> entered{false};
+    std::string refused;
+    auto watch = std::make_unique<gpio::EdgeWatch>(6, gpio::RISING, [&](int) {
+        entered = true;
+        try {
+            session->run_on_tk_thread([] {});
+        } catch (const tavlo::ToolkitError& e) {
+            refused = e.what();
+        }
+    }, 0);
+    tavlo::tk::Timer start(session, 0, [&] {
+        board.drive(6, gpio::HIGH);
+        while (!entered) std::this_thread::yield();
+        watch.reset();
+        session->quit();
+    });
+    session->mainloop();
+    EXPECT_THAT(refused, HasSubstr("the call was not made"));
+
+    board.drive(6, gpio::LOW);
+    bool dropped_inside = false;
+    watch = std::make_unique<gpio::EdgeWatch>(6, gpio::RISING, [&](int) {
+        session->run_on_tk_thread([&] {
+            watch.reset();
+            dropped_inside = true;
+            session->quit();
+        });
+    }, 0);
+    tavlo::tk::Timer again(session, 0, [&] { board.drive(6, gpio::HIGH); });
+    session->mainloop();
+    EXPECT_TRUE(dropped_inside);
+    board.wait_idle();
+}
+
 TEST_F(GpioTest, AFreshBoardForgetsPinsWatchesAndPwms) {
     gpio::setup_output(5);
     gpio::Pwm old = gpio::create_pwm(5, 500);

@@ -1,5 +1,7 @@
 #include "support/eventually.h"
 #include "tavlo/AppTimer.h"
+#include "tavlo/errors.h"
+#include "tavlo/tk/session.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -289,6 +291,48 @@ TEST_F(TimerTest, ATimerDroppedInsideItsOwnCallbackDoesNotWaitForItself) {
     EXPECT_TRUE(eventually([&] { return !worker->is_alive(); }));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(printed(), "\n");
+}
+
+// A timer dropped on the Tk thread while its callback carries a call there: the call not
+// yet made is refused so the callback ends and the drop returns; a timer dropped inside the
+// call its callback carried does not wait for that callback.
+TEST_F(TimerTest, ATimerDroppedOnTheTkThreadItsCallbackWaitsForEndsBoth) {
+    auto session = tavlo::tk::Session::create();
+    std::atomic<bool> entered = false;
+    std::string refused;
+    auto t = std::make_unique<AppTimer>(0, false, [&] {
+        entered = true;
+        try {
+            session->run_on_tk_thread([] {});
+        } catch (const tavlo::ToolkitError& e) {
+            refused = e.what();
+        }
+    });
+    tavlo::tk::Timer start(session, 0, [&] {
+        t->set_is_enabled(true);
+        t->start();
+        while (!entered) std::this_thread::yield();
+        t.reset();
+        session->quit();
+    });
+    session->mainloop();
+    EXPECT_THAT(refused, HasSubstr("the call was not made"));
+
+    bool dropped_inside = false;
+    t = std::make_unique<AppTimer>(0, false, [&] {
+        session->run_on_tk_thread([&] {
+            t.reset();
+            dropped_inside = true;
+            session->quit();
+        });
+    });
+    tavlo::tk::Timer again(session, 0, [&] {
+        t->set_is_enabled(true);
+        t->start();
+    });
+    session->mainloop();
+    EXPECT_TRUE(dropped_inside);
+    EXPECT_EQ(printed(), "");
 }
 
 TEST_F(TimerTest, ACallbackStartingItsOwnTimerFindsItRunning) {

@@ -189,6 +189,11 @@ public:
     // Whether thread `waiter` is blocked in run_on_tk_thread on a call to thread `target`:
     // `target` then waiting for `waiter` would never end (the GPIO layer refuses it).
     static bool is_waiting_for(std::thread::id waiter, std::thread::id target);
+    // For thread `target`, about to wait for thread `waiter` (dropping a device whose
+    // callback runs there): every call `waiter` waits for on `target` that has not started is
+    // cancelled, so its run_on_tk_thread fails with a ToolkitError and the callback can end.
+    // True when one has started: `target` is running it now, and waiting would never end.
+    static bool release_waiter(std::thread::id waiter, std::thread::id target);
 
     // Where background errors go (failed callbacks, X errors); the default prints them on
     // stderr. Replaceable (tests). A handler that throws is reported on stderr and kept.

@@ -76,10 +76,12 @@ void watch_edges(int pin, Edge edge, EdgeCallback callback, int debounce_ms = 0)
 // already reported and not yet run are dropped, and a call of its callback running on the
 // event thread is waited for: once that returns, the callback is neither running nor
 // called again, so whatever it reaches may be freed. Dropped from inside a callback, on the
-// event thread, it does not wait (the call in progress ends as it will). Since a drop waits,
-// a callback must never wait for a thread that may drop its watch (join it, take a lock
-// that thread holds while dropping, carry a call to it with run_on_tk_thread while it may
-// drop the device): neither would go on. The pin can be watched again once it has gone.
+// event thread, it does not wait (the call in progress ends as it will). A callback waiting
+// in run_on_tk_thread for the Tk thread that drops the watch has its call, not yet made,
+// refused (a ToolkitError), so it can end; dropped inside that carried call, the watch does
+// not wait. Otherwise a callback must never wait for a thread that may drop its watch (join
+// it, take a lock that thread holds while dropping): neither would go on. The pin can be
+// watched again once the watch has gone.
 class EdgeWatch {
 public:
     EdgeWatch() = default;  // watches nothing

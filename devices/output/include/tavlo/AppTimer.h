@@ -17,7 +17,9 @@
 // destructor returns the callback is neither running nor called again. The drop waits for a
 // call in progress, so a callback must never wait for a thread that may drop its timer
 // (join it, take a lock it holds while dropping); dropped inside its own callback, the
-// timer does not wait, and that call ends as it will.
+// timer does not wait, and that call ends as it will. A callback carrying a call with
+// run_on_tk_thread to the Tk thread that drops the timer has that call, not yet made,
+// refused (a ToolkitError); dropped inside the carried call, the timer does not wait.
 #pragma once
 
 #include <atomic>
