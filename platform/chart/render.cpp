@@ -521,8 +521,9 @@ void draw_frame() {
 }
 
 // The axes drawn on the blank page with the box moved by (dx, dy) pixels, right and down,
-// read back and wiped.
-Ink axes_ink(const Layout& l, Page& page, double dx, double dy) {
+// read back and wiped; the x axis alone where only the text to the right and below counts,
+// as the y axis's labels reach neither as far.
+Ink axes_ink(const Layout& l, Page& page, double dx, double dy, bool x_axis_only = false) {
     const double w = page.width(), h = page.height();
     Layout moved = l;
     moved.left += dx / w;
@@ -530,7 +531,12 @@ Ink axes_ink(const Layout& l, Page& page, double dx, double dy) {
     moved.bottom -= dy / h;
     moved.top -= dy / h;
     use_box(moved);
-    draw_frame();
+    if (x_axis_only) {
+        plcol0(15);
+        plbox("bint", 0, 0, "", 0, 0);
+    } else {
+        draw_frame();
+    }
     const Ink ink = marked(page);
     wipe(page, ink.rows);
     return ink;
@@ -561,7 +567,7 @@ void measure_room(Layout& l, Page& page) {
         l.top = 1 - margin[3] / h;
     };
     for (int pass = 0; pass < passes; ++pass) {
-        const Ink left_top = axes_ink(l, page, far, far), right_bottom = axes_ink(l, page, -far, -far);
+        const Ink left_top = axes_ink(l, page, far, far), right_bottom = axes_ink(l, page, -far, -far, true);
         if (left_top.rows.last < 0 || right_bottom.rows.last < 0) return;  // a page too small to tell
         // How far the text keeps off each edge; at -far or less it crosses the edge further
         // than was measured.
