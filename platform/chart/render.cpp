@@ -103,6 +103,12 @@ struct Rows {
     int first = -1, last = -1;
 };
 
+// What has been drawn on the blank page: the rows it took and its outermost columns.
+struct Ink {
+    Rows rows;
+    int first_column = -1, last_column = -1;
+};
+
 // Whether PLplot writes the labels of an axis over [lo, hi] with a separate exponent label
 // "(x10^n)": where a label in fixed point would take more than `digmax` places (digits,
 // sign, "0." before a fraction), or, below one, where the decimals that tell the tick
@@ -431,20 +437,39 @@ void draw(const Pie& pie, double radius_px) {
     }
 }
 
-// The rows holding anything but the white background.
-Rows marked_rows(Page& page) {
+constexpr std::uint32_t white = 0xffffffffu;
+
+// What the page holds besides the white background.
+Ink marked(Page& page) {
     const std::uint32_t* px = page.begin_direct();
-    Rows rows;
+    Ink ink;
     const int w = page.width();
     for (int y = 0; y < page.height(); ++y) {
         const std::uint32_t* row = px + static_cast<std::size_t>(y) * w;
-        if (std::any_of(row, row + w, [](std::uint32_t v) { return v != 0xffffffffu; })) {
-            if (rows.first < 0) rows.first = y;
-            rows.last = y;
+        const std::uint32_t* first = std::find_if(row, row + w, [](std::uint32_t v) { return v != white; });
+        if (first == row + w) continue;
+        int last = w - 1;
+        while (row[last] == white) --last;
+        const int left = static_cast<int>(first - row);
+        if (ink.rows.first < 0) {
+            ink.rows.first = y;
+            ink.first_column = left;
+            ink.last_column = last;
         }
+        ink.rows.last = y;
+        ink.first_column = std::min(ink.first_column, left);
+        ink.last_column = std::max(ink.last_column, last);
     }
     page.end_direct();
-    return rows;
+    return ink;
+}
+
+void wipe(Page& page, Rows rows) {
+    if (rows.last < 0) return;
+    std::uint32_t* px = page.begin_direct();
+    std::fill(px + static_cast<std::size_t>(rows.first) * page.width(),
+              px + static_cast<std::size_t>(rows.last + 1) * page.width(), white);
+    page.end_direct();
 }
 
 // The rows the x axis's exponent label takes, counted in pixels below the plot box's bottom
@@ -462,15 +487,143 @@ Rows exponent_rows(Page& page) {
     plwind(0, 1, 0, 1);
     plschr(text_mm, 1.0);
     plmtex("b", 3.2, 0.5, 0.5, "(x10#u0#d)");  // every exponent's digits stand as tall
-    const Rows drawn = marked_rows(page);
+    const Rows drawn = marked(page).rows;
     if (drawn.last < 0) return {};
-    std::uint32_t* px = page.begin_direct();
-    std::fill(px + static_cast<std::size_t>(drawn.first) * page.width(),
-              px + static_cast<std::size_t>(drawn.last + 1) * page.width(), 0xffffffffu);
-    page.end_direct();
+    wipe(page, drawn);
     if (drawn.last == h - 1) return {};  // cut at the bottom edge
     measured_exponent = Rows{drawn.first - 1, drawn.last - 1};
     return *measured_exponent;
+}
+
+void draw_title(const Figure& fig) {
+    plcol0(15);
+    plvpor(0, 1, 0, 1);
+    plwind(0, 1, 0, 1);
+    plschr(text_mm, 1.2);
+    plmtex("t", -1.5, 0.5, 0.5, literal(fig.title()).c_str());
+}
+
+// Text and ticks keep their size in pixels whatever the figure's (PLplot's default scales
+// them with the page): 3.75 mm here is a 10 point font at 100 dpi.
+void use_box(const Layout& l) {
+    plschr(text_mm, 1.0);
+    plsmaj(1.7, 1.0);
+    plvpor(l.left, l.right, l.bottom, l.top);
+    plwind(l.x.lo, l.x.hi, l.y.lo, l.y.hi);
+}
+
+// A frame all round, ticks outward on the bottom and left edges only, their labels and the
+// exponent labels.
+void draw_frame() {
+    plcol0(15);
+    plbox("bint", 0, 0, "bintv", 0, 0);
+    plbox("c", 0, 0, "c", 0, 0);
+}
+
+// The axes drawn on the blank page with the box moved by (dx, dy) pixels, right and down,
+// read back and wiped; the x axis alone where only the text to the right and below counts,
+// as the y axis's labels reach neither as far.
+Ink axes_ink(const Layout& l, Page& page, double dx, double dy, bool x_axis_only = false) {
+    const double w = page.width(), h = page.height();
+    Layout moved = l;
+    moved.left += dx / w;
+    moved.right += dx / w;
+    moved.bottom -= dy / h;
+    moved.top -= dy / h;
+    use_box(moved);
+    if (x_axis_only) {
+        plcol0(15);
+        plbox("bint", 0, 0, "", 0, 0);
+    } else {
+        draw_frame();
+    }
+    const Ink ink = marked(page);
+    wipe(page, ink.rows);
+    return ink;
+}
+
+// The plot box gives way to the axes' text that would reach the figure's edge or beyond it.
+// The axes are drawn on the blank page with the box moved a long way right and down, which
+// shows how far their text reaches to the left and the top, and then left and up for the
+// other two sides, whole glyphs included that the page would cut off. A side whose text
+// would touch the edge moves in until the text keeps a quarter of its height clear of it;
+// labels move with the ticks they stand at, so every new box is measured again and only one
+// whose text lies within the figure is kept. Sides whose text lies within the figure stay
+// where they were placed.
+void measure_room(Layout& l, Page& page) {
+    constexpr int clear = 4;     // pixels, a quarter of a label's height
+    constexpr double far = 96;   // pixels the box moves to be measured: more than any label crosses
+    constexpr int passes = 6;
+    const int w = page.width(), h = page.height();
+    // Left, right, bottom and top: the margins in pixels.
+    std::array<double, 4> margin{l.left * w, (1 - l.right) * w, l.bottom * h, (1 - l.top) * h};
+    const std::array<int, 4> side{w, w, h, h};
+    std::array<bool, 4> moved{};
+    std::optional<std::array<double, 4>> within;
+    auto apply = [&] {
+        l.left = margin[0] / w;
+        l.right = 1 - margin[1] / w;
+        l.bottom = margin[2] / h;
+        l.top = 1 - margin[3] / h;
+    };
+    for (int pass = 0; pass < passes; ++pass) {
+        const Ink left_top = axes_ink(l, page, far, far), right_bottom = axes_ink(l, page, -far, -far, true);
+        if (left_top.rows.last < 0 || right_bottom.rows.last < 0) return;  // a page too small to tell
+        // How far the text keeps off each edge; at -far or less it crosses the edge further
+        // than was measured.
+        const std::array<double, 4> off{left_top.first_column - far, w - 1 - right_bottom.last_column - far,
+                                        h - 1 - right_bottom.rows.last - far, left_top.rows.first - far};
+        if (std::all_of(off.begin(), off.end(), [](double d) { return d > 0; })) within = margin;
+        bool changed = false;
+        for (std::size_t s = 0; s < 4; ++s) {
+            double want = margin[s];
+            if (off[s] <= 0 || (moved[s] && (off[s] < clear || off[s] > clear + 1))) {
+                want += clear - off[s];
+                moved[s] = true;
+            }
+            // The box keeps a pixel each way.
+            want = std::clamp(want, 0.0, std::max(side[s] - 1 - margin[s ^ 1], margin[s]));
+            if (want != margin[s]) {
+                margin[s] = want;
+                changed = true;
+            }
+        }
+        if (!changed) break;
+        apply();
+    }
+    if (within) margin = *within;
+    apply();
+}
+
+// The boxes fitted lately, by the page and the box as placed: what the text reaches depends
+// on nothing else, so a chart drawn again at the same size over the same ranges draws no
+// axes to measure them.
+struct Fitted {
+    int width = 0, height = 0;
+    Layout placed, fitted;
+};
+std::array<std::optional<Fitted>, 16> fitted_lately;
+std::size_t next_fitted = 0;
+
+bool same_box(const Layout& a, const Layout& b) {
+    return a.left == b.left && a.right == b.right && a.bottom == b.bottom && a.top == b.top && a.x.lo == b.x.lo &&
+           a.x.hi == b.x.hi && a.y.lo == b.y.lo && a.y.hi == b.y.hi;
+}
+
+// The title on the page, where there is one, is drawn again once the axes were measured alone.
+void fit_axes(Layout& l, Page& page, const Figure& fig, Rows title) {
+    for (const auto& f : fitted_lately)
+        if (f && f->width == page.width() && f->height == page.height() && same_box(f->placed, l)) {
+            l = f->fitted;
+            return;
+        }
+    Fitted f{page.width(), page.height(), l, l};
+    wipe(page, title);
+    measure_room(f.fitted, page);
+    if (title.last >= 0) draw_title(fig);
+    l = f.fitted;
+    fitted_lately[next_fitted] = f;
+    next_fitted = (next_fitted + 1) % fitted_lately.size();
 }
 
 void render_page(const Figure& fig, Layout l, Page& page) {
@@ -487,20 +640,12 @@ void render_page(const Figure& fig, Layout l, Page& page) {
     // The title first, on the blank page, so the room it takes is read from its pixels.
     Rows title;
     if (!fig.title().empty()) {
-        plcol0(15);
-        plvpor(0, 1, 0, 1);
-        plwind(0, 1, 0, 1);
-        plschr(text_mm, 1.2);
-        plmtex("t", -1.5, 0.5, 0.5, literal(fig.title()).c_str());
-        title = marked_rows(page);
+        draw_title(fig);
+        title = marked(page).rows;
     }
     place_box(l, w, h, title, exponent);
-    // Text and ticks keep their size in pixels whatever the figure's (PLplot's default
-    // scales them with the page): 3.75 mm here is a 10 point font at 100 dpi.
-    plschr(text_mm, 1.0);
-    plsmaj(1.7, 1.0);
-    plvpor(l.left, l.right, l.bottom, l.top);
-    plwind(l.x.lo, l.x.hi, l.y.lo, l.y.hi);
+    if (!l.pie) fit_axes(l, page, fig, title);
+    use_box(l);
     const PixelMap map(l, w, h);
     Marker marker;
     for (const Artist& a : fig.axes().artists()) {
@@ -515,12 +660,7 @@ void render_page(const Figure& fig, Layout l, Page& page) {
         else if (const auto* hist = std::get_if<Histogram>(&a))
             draw(*hist);
     }
-    if (!l.pie) {
-        plcol0(15);
-        // A frame all round, ticks outward on the bottom and left edges only.
-        plbox("bint", 0, 0, "bintv", 0, 0);
-        plbox("c", 0, 0, "c", 0, 0);
-    }
+    if (!l.pie) draw_frame();
 }
 
 // Cairo's native ARGB words to R, G, B, A bytes, in place, a word at a time; every pixel is

@@ -7,6 +7,9 @@
 //     fig.suptitle("Sales");
 //     std::vector<std::uint8_t> rgba = fig.render();  // R, G, B, A, top row first
 //
+// The plot box gives way to the title, the tick labels and the exponent labels where they
+// would reach the figure's edge, so the text lies within small figures too.
+//
 // Every input is checked before anything is kept, so a refused call leaves the axes as they
 // were. PLplot ends the process on some bad input; none of that reaches it from here.
 #pragma once
