@@ -178,7 +178,7 @@ public:
     }
 
     std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
-                                             std::chrono::microseconds timeout) {
+                                             std::chrono::microseconds timeout, Edge edges) {
         check_pin(pin);
         if (low.count() <= 0 || timeout.count() <= 0 || count == 0)
             throw ValueError("a start pulse on " + pin_text(pin) +
@@ -196,7 +196,6 @@ public:
                 capturing_.erase(pin);
                 throw;
             }
-            modes_[pin] = Mode::Input;
         }
         // The exchange takes tens of milliseconds: the other pins must not wait for it.
         struct Done {
@@ -207,7 +206,11 @@ public:
                 layer.capturing_.erase(pin);
             }
         } done{*this, pin};
-        return board->pulse_and_capture(pin, low, count, timeout);
+        auto seen = board->pulse_and_capture(pin, low, count, timeout, edges);
+        // Only now is the line ours and an input: a line the kernel refused stays not set up.
+        std::lock_guard lock(mutex_);
+        modes_[pin] = Mode::Input;
+        return seen;
     }
 
     SimulatedBoard* simulated_board() {
@@ -272,8 +275,8 @@ Pwm create_pwm(int pin, double hz) { return Layer::get().create_pwm(pin, hz); }
 void Pwm::start(double duty) { Layer::get().start_pwm(pin_, board_, duty); }
 void Pwm::change_frequency(double hz) { Layer::get().change_pwm_frequency(pin_, board_, hz); }
 std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
-                                         std::chrono::microseconds timeout) {
-    return Layer::get().pulse_and_capture(pin, low, count, timeout);
+                                         std::chrono::microseconds timeout, Edge edges) {
+    return Layer::get().pulse_and_capture(pin, low, count, timeout, edges);
 }
 SimulatedBoard& use_simulated_board() { return Layer::get().use_simulated_board(); }
 SimulatedBoard* simulated_board() { return Layer::get().simulated_board(); }
