@@ -309,16 +309,23 @@ TEST_F(GpioLayerTest, ALineRefusedForAStartPulseStaysTheLibrarysErrorAtEveryLate
     for (const auto& call : calls) {
         const std::string m = gpio_error(call);
         EXPECT_THAT(m, HasSubstr("GPIO pin 5"));
+        EXPECT_THAT(m, HasSubstr("Device or resource busy"));
     }
-    EXPECT_THAT(gpio_error(calls[0]), HasSubstr("Device or resource busy"));
-    EXPECT_THAT(gpio_error(calls[5]), HasSubstr("Device or resource busy"));
 }
 
 TEST_F(GpioLayerTest, ALineRefusedAsAnInputIsNotReadLater) {
     kernel.hold(tavlo::testing::header_chip, 6);
-    EXPECT_THAT(gpio_error([] { gpio::setup_input(6, gpio::PULL_DOWN); }), HasSubstr("Device or resource busy"));
-    EXPECT_THAT(gpio_error([] { gpio::read(6); }), HasSubstr("GPIO pin 6"));
-    EXPECT_THAT(gpio_error([] { gpio::watch_edges(6, gpio::BOTH, [](int) {}, 0); }), HasSubstr("GPIO pin 6"));
+    for (const std::function<void()>& call : std::initializer_list<std::function<void()>>{
+             [] { gpio::setup_input(6, gpio::PULL_DOWN); },
+             [] { gpio::read(6); },
+             [] { gpio::watch_edges(6, gpio::BOTH, [](int) {}, 0); },
+             [] { gpio::setup_output(6, true); },
+             [] { gpio::write(6, gpio::LOW); },
+         }) {
+        const std::string m = gpio_error(call);
+        EXPECT_THAT(m, HasSubstr("GPIO pin 6"));
+        EXPECT_THAT(m, HasSubstr("Device or resource busy"));
+    }
 }
 
 TEST_F(GpioLayerTest, TheHeaderChipIsTheOneTheLayerOpens) {
