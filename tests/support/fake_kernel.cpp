@@ -256,7 +256,7 @@ int FakeKernel::list(const char* dir, std::vector<std::string>& names) {
 
 FakeKernel::Line& FakeKernel::line_of(const Fd& fd) { return chips_.at(fd.path).line.at(fd.offset); }
 
-void FakeKernel::event(Chip& chip, unsigned offset, Line& line, bool, bool label_rising, std::uint64_t at_ns) {
+void FakeKernel::event(Chip& chip, unsigned offset, Line& line, bool label_rising, std::uint64_t at_ns) {
     auto fd = fds_.find(line.holder.value_or(-1));
     if (fd == fds_.end()) return;
     gpio_v2_line_event e{};
@@ -277,7 +277,7 @@ void FakeKernel::edge(Chip& chip, unsigned offset, Line& line, bool rising, std:
     line.level = rising ? 1 : 0;
     const std::uint64_t wanted = rising ? GPIO_V2_LINE_FLAG_EDGE_RISING : GPIO_V2_LINE_FLAG_EDGE_FALLING;
     if (line.holder && *line.holder >= 0 && (line.flags & GPIO_V2_LINE_FLAG_INPUT) && (line.flags & wanted))
-        event(chip, offset, line, rising, rising, at_ns);
+        event(chip, offset, line, rising, at_ns);
 }
 
 int FakeKernel::ioctl(int fd, unsigned long request, void* arg) {
@@ -353,7 +353,7 @@ int FakeKernel::set_config(Fd& fd, const gpio_v2_line_config& config) {
             if (c.fate == Fate::Lost || !(flags & wanted)) continue;
             // With one kind asked for, the kernel labels every event that kind.
             const bool label = both ? c.rising != (c.fate == Fate::Mislabelled) : c.rising;
-            event(chip, fd.offset, line, c.rising, label, from + std::uint64_t(c.after_ns));
+            event(chip, fd.offset, line, label, from + std::uint64_t(c.after_ns));
         }
     }
     return 0;

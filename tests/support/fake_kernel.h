@@ -156,7 +156,7 @@ private:
     int fail(int error) const;
     int new_fd(Fd fd);
     Line& line_of(const Fd& fd);
-    void event(Chip& chip, unsigned offset, Line& line, bool rising, bool label_rising, std::uint64_t at_ns);
+    void event(Chip& chip, unsigned offset, Line& line, bool label_rising, std::uint64_t at_ns);
     void edge(Chip& chip, unsigned offset, Line& line, bool rising, std::uint64_t at_ns);
     int chip_ioctl(Fd& fd, unsigned long request, void* arg);
     int line_ioctl(Fd& fd, unsigned long request, void* arg);
