@@ -9,6 +9,7 @@
 #include <fcntl.h>
 
 #include <tavlo/errors.h>
+#include <tavlo/kernel_calls.h>
 
 namespace tavlo::board::detail {
 
@@ -27,7 +28,7 @@ std::string hex_address(std::uint8_t address) {
 }
 
 int open_bus(const std::string& kind, const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = kernel::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) throw BusError(kind + " bus " + path + " is not available: " + std::strerror(errno));
     return fd;
 }

@@ -7,10 +7,9 @@
 
 #include <linux/i2c-dev.h>
 #include <linux/i2c.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <tavlo/errors.h>
+#include <tavlo/kernel_calls.h>
 
 namespace tavlo::board {
 namespace {
@@ -21,7 +20,7 @@ class LinuxI2c final : public I2cDevice {
 public:
     explicit LinuxI2c(std::string path)
         : path_(std::move(path)), fd_(detail::open_bus("I2C", path_)) {}
-    ~LinuxI2c() override { ::close(fd_); }
+    ~LinuxI2c() override { kernel::close(fd_); }
     LinuxI2c(const LinuxI2c&) = delete;
     LinuxI2c& operator=(const LinuxI2c&) = delete;
 
@@ -37,7 +36,7 @@ public:
             msgs[count++] = {address, I2C_M_RD, static_cast<__u16>(in.size()), in.data()};
         if (count == 0) return;
         i2c_rdwr_ioctl_data data{msgs, count};
-        if (::ioctl(fd_, I2C_RDWR, &data) < 0) detail::throw_i2c_error(path_, address, errno);
+        if (kernel::ioctl(fd_, I2C_RDWR, &data) < 0) detail::throw_i2c_error(path_, address, errno);
     }
 
     const std::string& name() const override { return path_; }

@@ -1,5 +1,5 @@
-// The SPI bus: Linux spidev in mode 0; chip select is a separate line the bus drives around
-// each transfer.
+// The SPI bus: Linux spidev in mode 0 without the controller's own chip select where it
+// allows that; chip select is a separate line the bus drives around each transfer.
 #include "bus/internal.h"
 
 #include <algorithm>
@@ -8,10 +8,9 @@
 #include <vector>
 
 #include <linux/spi/spidev.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <tavlo/errors.h>
+#include <tavlo/kernel_calls.h>
 
 namespace tavlo::board {
 namespace {
@@ -23,17 +22,23 @@ class LinuxSpi final : public SpiDevice {
 public:
     explicit LinuxSpi(std::string path) : path_(std::move(path)) {
         fd_ = detail::open_bus("SPI", path_);
-        std::uint8_t mode = SPI_MODE_0, bits = 8;
+        // The chip selects are our own lines: the controller's own (CE0 for spidev0.0) stays
+        // idle where the controller can leave it so, and toggles beside ours where it cannot.
+        std::uint8_t mode = SPI_MODE_0 | SPI_NO_CS, bits = 8;
         std::uint32_t speed = kSpeedHz;
-        if (::ioctl(fd_, SPI_IOC_WR_MODE, &mode) < 0 ||
-            ::ioctl(fd_, SPI_IOC_WR_BITS_PER_WORD, &bits) < 0 ||
-            ::ioctl(fd_, SPI_IOC_WR_MAX_SPEED_HZ, &speed) < 0) {
+        int refused = kernel::ioctl(fd_, SPI_IOC_WR_MODE, &mode);
+        if (refused < 0 && errno == EINVAL) {
+            mode = SPI_MODE_0;
+            refused = kernel::ioctl(fd_, SPI_IOC_WR_MODE, &mode);
+        }
+        if (refused < 0 || kernel::ioctl(fd_, SPI_IOC_WR_BITS_PER_WORD, &bits) < 0 ||
+            kernel::ioctl(fd_, SPI_IOC_WR_MAX_SPEED_HZ, &speed) < 0) {
             int error = errno;
-            ::close(fd_);
+            kernel::close(fd_);
             throw BusError("SPI bus " + path_ + " refused mode 0: " + std::strerror(error));
         }
     }
-    ~LinuxSpi() override { ::close(fd_); }
+    ~LinuxSpi() override { kernel::close(fd_); }
     LinuxSpi(const LinuxSpi&) = delete;
     LinuxSpi& operator=(const LinuxSpi&) = delete;
 
@@ -47,7 +52,7 @@ public:
         t.len = static_cast<std::uint32_t>(tx.size());
         t.speed_hz = kSpeedHz;
         t.bits_per_word = 8;
-        if (::ioctl(fd_, SPI_IOC_MESSAGE(1), &t) < 0)
+        if (kernel::ioctl(fd_, SPI_IOC_MESSAGE(1), &t) < 0)
             throw BusError("SPI transfer on " + path_ + " failed: " + std::strerror(errno));
         std::copy_n(rx.begin(), in.size(), in.begin());
     }

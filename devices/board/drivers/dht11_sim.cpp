@@ -15,7 +15,7 @@ constexpr std::int64_t US = 1'000;
 constexpr std::int64_t WAIT = 30, RESPONSE_LOW = 80, RESPONSE_HIGH = 80, BIT_LOW = 50, ZERO_HIGH = 27,
                        ONE_HIGH = 70, END_LOW = 50;
 constexpr std::uint8_t BELOW_ZERO = 0x80;
-constexpr std::size_t LOST_EDGE = 41;  // somewhere in the middle of the bits
+constexpr std::size_t LOST_EDGE = 42;  // the fall that ends bit 19
 
 // Integer and tenths, as the sensor sends them.
 std::pair<std::uint8_t, std::uint8_t> tenths(double value) {
@@ -52,11 +52,11 @@ int SimulatedDht11::answers() const {
     return answers_;
 }
 
-void SimulatedDht11::serve_iio(const std::filesystem::path& root, int index) {
+void SimulatedDht11::serve_iio(const std::filesystem::path& root, int index, const std::string& name) {
     std::lock_guard guard(mutex_);
     iio_ = root / ("iio:device" + std::to_string(index));
     std::filesystem::create_directories(*iio_ / "of_node");
-    std::ofstream(*iio_ / "name") << "dht11\n";
+    std::ofstream(*iio_ / "name") << name << '\n';
     // gpios = <&gpio pin 0>: three big-endian cells.
     const unsigned char cells[12] = {0, 0, 0, 0x21, 0, 0, 0, static_cast<unsigned char>(pin_.id), 0, 0, 0, 0};
     std::ofstream(*iio_ / "of_node" / "gpios", std::ios::binary).write(reinterpret_cast<const char*>(cells), 12);

@@ -5,6 +5,12 @@
 // low 80 us, high 80 us, then sends 40 bits, each 50 us low followed by a high pulse of
 // 26-28 us (0) or 70 us (1), most significant first: humidity integer and tenths, temperature
 // integer and tenths (bit 7 of the tenths: below zero), checksum (the low byte of the sum).
+//
+// What a real kernel delivers of that is less than the line did: it listens only once the
+// line is an input (the sensor's first fall is often gone) and misses edges while it hands
+// over the one before. So only falling edges are asked for, and each bit is the time from one
+// fall to the next (50 us low plus the high pulse: about 77 us for a 0, 120 us for a 1). The
+// last 40 of those intervals are the bits, whatever came before them; the checksum decides.
 #include <tavlo/board/simulated.h>
 #include <tavlo/dht11.h>
 #include <tavlo/errors.h>
@@ -19,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bus/internal.h"
@@ -31,12 +38,13 @@ using namespace std::chrono_literals;
 constexpr auto START_LOW = 20ms;          // the datasheet's 18 ms at least, with a margin
 constexpr auto ANSWER_TIMEOUT = 10ms;     // a whole answer takes at most about 5.2 ms
 constexpr std::size_t FRAME_BITS = 40;
-constexpr std::size_t FRAME_EDGES = 2 + 2 * FRAME_BITS + 2;  // response, bits, end of frame
-constexpr std::int64_t ONE_ABOVE_NS = 50'000;                // high pulse: 0 is ~27 us, 1 is ~70 us
+constexpr std::size_t FRAME_FALLS = 1 + 1 + FRAME_BITS;  // the response's, then one after each bit
+constexpr std::int64_t ONE_ABOVE_NS = 98'500;            // fall to fall: 0 is ~77 us, 1 is ~120 us
 constexpr std::uint8_t BELOW_ZERO = 0x80;                    // in the temperature's tenths
 constexpr auto FRESH_FOR = 1s;                               // the sensor's own sampling period
 
-constexpr const char* IIO_NAME = "dht11";
+// The kernel names the device after its device-tree node: "dht11@0"; older fixtures "dht11".
+constexpr std::string_view IIO_NAME = "dht11";
 constexpr const char* IIO_TEMPERATURE = "in_temp_input";           // millidegrees Celsius
 constexpr const char* IIO_HUMIDITY = "in_humidityrelative_input";  // milli-percent
 
@@ -57,6 +65,12 @@ std::optional<int> iio_line(const std::filesystem::path& device) {
     return cells[4] << 24 | cells[5] << 16 | cells[6] << 8 | cells[7];
 }
 
+bool is_dht11_name(const std::optional<std::string>& name) {
+    if (!name || name->compare(0, IIO_NAME.size(), IIO_NAME) != 0) return false;
+    const std::string_view rest = std::string_view(*name).substr(IIO_NAME.size());
+    return rest.empty() || (rest.size() > 1 && rest[0] == '@');
+}
+
 std::optional<std::filesystem::path> find_iio_device(const std::filesystem::path& root, board::Pin pin) {
     std::map<unsigned long, std::filesystem::path> devices;
     std::error_code ec;
@@ -70,7 +84,7 @@ std::optional<std::filesystem::path> find_iio_device(const std::filesystem::path
     }
     std::optional<std::filesystem::path> unknown_line;
     for (const auto& [n, device] : devices) {
-        if (read_text(device / "name") != IIO_NAME) continue;
+        if (!is_dht11_name(read_text(device / "name"))) continue;
         auto line = iio_line(device);
         if (line == pin.id) return device;
         // A device on another known line is another sensor's, never ours.
@@ -92,26 +106,19 @@ double read_milli(const std::filesystem::path& device, const char* file, board::
     return static_cast<double>(milli) / 1000.0;
 }
 
-// The 40 bits from the edges after the start pulse.
-std::array<std::uint8_t, 5> decode(const std::vector<gpio::TimedEdge>& edges, board::Pin pin) {
-    // The line rising as the host lets go may be caught too: the answer starts falling.
-    auto first = std::find_if(edges.begin(), edges.end(), [](const gpio::TimedEdge& e) { return !e.rising; });
-    std::vector<std::int64_t> highs;  // widths of the high pulses, the response's first
-    for (auto it = first; it != edges.end(); ++it) {
-        const bool want_rising = (it - first) % 2 == 1;
-        if (it->rising != want_rising)
-            throw DeviceError(where(pin) + ": pulse train broken, an edge is missing after " +
-                              std::to_string(it - first) + " edges");
-        if (!it->rising && it != first) highs.push_back(it->at_ns - (it - 1)->at_ns);
-    }
-    if (first == edges.end())
+// The 40 bits from the falling edges after the start pulse; their labels are not looked at.
+std::array<std::uint8_t, 5> decode(const std::vector<gpio::TimedEdge>& falls, board::Pin pin) {
+    if (falls.empty())
         throw DeviceError(where(pin) + ": no answer within " + std::to_string(ANSWER_TIMEOUT.count()) + " ms");
-    if (highs.size() < 1 + FRAME_BITS)
-        throw DeviceError(where(pin) + ": timed out after " + std::to_string(edges.end() - first) + " of " +
-                          std::to_string(FRAME_EDGES) + " edges");
+    if (falls.size() < 1 + FRAME_BITS)
+        throw DeviceError(where(pin) + ": timed out after " + std::to_string(falls.size()) + " of " +
+                          std::to_string(FRAME_FALLS) + " falling edges");
     std::array<std::uint8_t, 5> bytes{};
-    for (std::size_t bit = 0; bit < FRAME_BITS; ++bit)
-        if (highs[1 + bit] > ONE_ABOVE_NS) bytes[bit / 8] |= static_cast<std::uint8_t>(0x80 >> (bit % 8));
+    const std::size_t first = falls.size() - 1 - FRAME_BITS;
+    for (std::size_t bit = 0; bit < FRAME_BITS; ++bit) {
+        const std::int64_t interval = falls[first + bit + 1].at_ns - falls[first + bit].at_ns;
+        if (interval > ONE_ABOVE_NS) bytes[bit / 8] |= static_cast<std::uint8_t>(0x80 >> (bit % 8));
+    }
     const std::uint8_t sum = static_cast<std::uint8_t>(bytes[0] + bytes[1] + bytes[2] + bytes[3]);
     if (sum != bytes[4]) {
         char text[96];
@@ -119,6 +126,9 @@ std::array<std::uint8_t, 5> decode(const std::vector<gpio::TimedEdge>& edges, bo
                       bytes[0], bytes[1], bytes[2], bytes[3], sum, bytes[4]);
         throw DeviceError(where(pin) + text);
     }
+    // Its checksum holds, but a DHT11 never measures 0 %: a line that never rose reads so.
+    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; }))
+        throw DeviceError(where(pin) + ": no answer, the frame is all zeros");
     return bytes;
 }
 
@@ -165,7 +175,8 @@ DHT11::Reading DHT11::reading() {
 DHT11::Reading DHT11::measure() {
     if (iio_device_)
         return {read_milli(*iio_device_, IIO_TEMPERATURE, pin_), read_milli(*iio_device_, IIO_HUMIDITY, pin_)};
-    const auto bytes = decode(gpio::pulse_and_capture(pin_.id, START_LOW, FRAME_EDGES + 1, ANSWER_TIMEOUT), pin_);
+    const auto bytes =
+        decode(gpio::pulse_and_capture(pin_.id, START_LOW, FRAME_FALLS, ANSWER_TIMEOUT, gpio::FALLING), pin_);
     double temperature = bytes[2] + (bytes[3] & ~BELOW_ZERO) / 10.0;
     if (bytes[3] & BELOW_ZERO) temperature = -temperature;
     return {temperature, bytes[0] + bytes[1] / 10.0};

@@ -26,9 +26,9 @@ public:
     virtual void create_pwm(int pin, double hz) = 0;
     virtual void start_pwm(int pin, double duty) = 0;
     virtual void change_pwm_frequency(int pin, double hz) = 0;
-    // See pulse_and_capture(); the pin is set up already. Called without the layer's lock.
+    // See pulse_and_capture(). Called without the layer's lock.
     virtual std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
-                                                     std::chrono::microseconds timeout) = 0;
+                                                     std::chrono::microseconds timeout, Edge edges) = 0;
 };
 
 // Header pins in BCM numbering, the same on every model.

@@ -2,16 +2,16 @@
 
 #include "soft_pwm.h"
 #include "tavlo/errors.h"
+#include "tavlo/kernel_calls.h"
 #include "tavlo/print.h"
 
 #include <linux/gpio.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/ioctl.h>
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -53,29 +53,41 @@ std::string wanted_labels() {
 
 }  // namespace
 
-std::optional<std::string> read_chip_label(const std::filesystem::path& device) {
-    int fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+namespace {
+
+// The chip's label, or why it could not be had (the kernel's reason, kept for the error).
+struct LabelAnswer {
+    std::optional<std::string> label;
+    std::string trouble;
+};
+
+LabelAnswer read_chip_label(const std::filesystem::path& device) {
+    int fd = kernel::open(device.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {std::nullopt, "cannot open: " + reason()};
     gpiochip_info info{};
-    int rc = ::ioctl(fd, GPIO_GET_CHIPINFO_IOCTL, &info);
-    ::close(fd);
-    if (rc < 0) return std::nullopt;
-    return std::string(info.label, strnlen(info.label, sizeof info.label));
+    int rc = kernel::ioctl(fd, GPIO_GET_CHIPINFO_IOCTL, &info);
+    std::string why = rc < 0 ? reason() : std::string();
+    kernel::close(fd);
+    if (rc < 0) return {std::nullopt, "cannot be asked its label: " + why};
+    return {std::string(info.label, strnlen(info.label, sizeof info.label)), {}};
 }
 
-ChipInfo find_header_chip(const std::filesystem::path& dir, const LabelReader& read_label) {
+}  // namespace
+
+ChipInfo find_header_chip(const std::filesystem::path& dir) {
     std::map<unsigned long, std::filesystem::path> chips;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        unsigned long n;
-        if (is_chip_name(entry.path().filename().string(), n)) chips[n] = entry.path();
-    }
+    std::vector<std::string> names;
+    if (kernel::list(dir.c_str(), names) == 0)
+        for (const auto& name : names) {
+            unsigned long n;
+            if (is_chip_name(name, n)) chips[n] = dir / name;
+        }
     std::string seen;
     for (const auto& [n, path] : chips) {
-        auto label = read_label(path);
-        if (label && is_header_label(*label)) return {path, *label};
+        auto answer = read_chip_label(path);
+        if (answer.label && is_header_label(*answer.label)) return {path, *answer.label};
         seen += (seen.empty() ? "" : ", ") + path.filename().string() + " (" +
-                (label ? "labelled " + *label : std::string("unreadable")) + ")";
+                (answer.label ? "labelled " + *answer.label : answer.trouble) + ")";
     }
     throw GpioError("no GPIO chip for the header pins: no " + (dir / "gpiochip*").string() + " is labelled " +
                     wanted_labels() + (seen.empty() ? "; there is no GPIO chip at all" : "; found " + seen));
@@ -86,9 +98,24 @@ namespace {
 class ChipBackend final : public Backend {
 public:
     ChipBackend(ChipInfo chip, Dispatcher& events) : chip_(std::move(chip)), events_(events) {
-        chip_fd_ = ::open(chip_.path.c_str(), O_RDWR | O_CLOEXEC);
+        chip_fd_ = kernel::open(chip_.path.c_str(), O_RDWR | O_CLOEXEC);
         if (chip_fd_ < 0) throw GpioError("cannot open the GPIO chip " + where() + ": " + reason());
     }
+
+    // The layer keeps its backend for the process; a backend of its own (a test's) ends here.
+    ~ChipBackend() override {
+        pwms_.clear();
+        if (reader_.joinable()) {
+            quit_ = true;
+            wake_reader();
+            reader_.join();
+        }
+        for (const auto& [pin, line] : lines_) kernel::close(line.fd);
+        if (wake_fd_ >= 0) kernel::close(wake_fd_);
+        kernel::close(chip_fd_);
+    }
+    ChipBackend(const ChipBackend&) = delete;
+    ChipBackend& operator=(const ChipBackend&) = delete;
 
     void setup_output(int pin, bool start_low) override {
         std::lock_guard lock(mutex_);
@@ -154,7 +181,7 @@ public:
     }
 
     std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
-                                             std::chrono::microseconds timeout) override {
+                                             std::chrono::microseconds timeout, Edge edges) override {
         constexpr std::uint64_t LISTEN = GPIO_V2_LINE_FLAG_INPUT | GPIO_V2_LINE_FLAG_BIAS_PULL_UP;
         int fd;
         {
@@ -167,8 +194,8 @@ public:
             // Edges are switched on at the kernel only: the stored flags leave the line out of
             // the event reader's poll, so the answer comes to us alone.
             std::lock_guard lock(mutex_);
-            gpio_v2_line_config config = config_for(LISTEN | EDGE_FLAGS, std::nullopt);
-            if (::ioctl(fd, GPIO_V2_LINE_SET_CONFIG_IOCTL, &config) < 0) fail(pin, "released to listen");
+            gpio_v2_line_config config = config_for(LISTEN | edge_flags(edges), std::nullopt);
+            if (kernel::ioctl(fd, GPIO_V2_LINE_SET_CONFIG_IOCTL, &config) < 0) fail(pin, "released to listen");
             lines_.at(pin).flags = LISTEN;
         }
         const std::int64_t deadline = monotonic_ns() + std::chrono::nanoseconds(timeout).count();
@@ -178,10 +205,10 @@ public:
             std::int64_t left = deadline - monotonic_ns();
             if (left <= 0) break;
             pollfd p{fd, POLLIN, 0};
-            int ready = ::poll(&p, 1, static_cast<int>((left + 999'999) / 1'000'000));
+            int ready = kernel::poll(&p, 1, static_cast<int>((left + 999'999) / 1'000'000));
             if (ready < 0 && errno == EINTR) continue;
             if (ready <= 0) break;
-            ssize_t got = ::read(fd, events, sizeof events);
+            ssize_t got = kernel::read(fd, events, sizeof events);
             if (got < 0) break;
             for (std::size_t k = 0; k < static_cast<std::size_t>(got) / sizeof events[0] && seen.size() < count; ++k)
                 seen.push_back({events[k].id == GPIO_V2_LINE_EVENT_RISING_EDGE,
@@ -189,15 +216,20 @@ public:
         }
         std::lock_guard lock(mutex_);
         gpio_v2_line_config config = config_for(LISTEN, std::nullopt);
-        if (::ioctl(fd, GPIO_V2_LINE_SET_CONFIG_IOCTL, &config) < 0) fail(pin, "set up as an input");
+        if (kernel::ioctl(fd, GPIO_V2_LINE_SET_CONFIG_IOCTL, &config) < 0) fail(pin, "set up as an input");
         // Edges past the count would otherwise wait in the line's buffer for the next exchange.
-        for (pollfd p{fd, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && ::read(fd, events, sizeof events) > 0;) {
+        for (pollfd p{fd, POLLIN, 0}; kernel::poll(&p, 1, 0) > 0 && kernel::read(fd, events, sizeof events) > 0;) {
         }
         return seen;
     }
 
 private:
     static constexpr std::uint64_t EDGE_FLAGS = GPIO_V2_LINE_FLAG_EDGE_RISING | GPIO_V2_LINE_FLAG_EDGE_FALLING;
+
+    static std::uint64_t edge_flags(Edge edge) {
+        return (edge != Edge::FALLING ? GPIO_V2_LINE_FLAG_EDGE_RISING : 0) |
+               (edge != Edge::RISING ? GPIO_V2_LINE_FLAG_EDGE_FALLING : 0);
+    }
 
     struct Line {
         int fd;
@@ -230,7 +262,7 @@ private:
         std::snprintf(req.consumer, sizeof req.consumer, "tavlo");
         req.config = config_for(flags, level);
         req.event_buffer_size = EVENT_BUFFER;
-        if (::ioctl(chip_fd_, GPIO_V2_GET_LINE_IOCTL, &req) < 0) fail(pin, what);
+        if (kernel::ioctl(chip_fd_, GPIO_V2_GET_LINE_IOCTL, &req) < 0) fail(pin, what);
         lines_[pin] = Line{req.fd, flags};
     }
 
@@ -238,14 +270,14 @@ private:
         auto it = lines_.find(pin);
         if (it == lines_.end()) return request(pin, flags, level, what);
         gpio_v2_line_config config = config_for(flags, level);
-        if (::ioctl(it->second.fd, GPIO_V2_LINE_SET_CONFIG_IOCTL, &config) < 0) fail(pin, what);
+        if (kernel::ioctl(it->second.fd, GPIO_V2_LINE_SET_CONFIG_IOCTL, &config) < 0) fail(pin, what);
         it->second.flags = flags;
     }
 
     int get(int pin) const {
         gpio_v2_line_values values{};
         values.mask = 1;
-        if (::ioctl(lines_.at(pin).fd, GPIO_V2_LINE_GET_VALUES_IOCTL, &values) < 0) fail(pin, "read");
+        if (kernel::ioctl(lines_.at(pin).fd, GPIO_V2_LINE_GET_VALUES_IOCTL, &values) < 0) fail(pin, "read");
         return (values.bits & 1) ? HIGH : LOW;
     }
 
@@ -255,12 +287,12 @@ private:
         gpio_v2_line_values values{};
         values.mask = 1;
         values.bits = static_cast<std::uint64_t>(level);
-        if (::ioctl(fd, GPIO_V2_LINE_SET_VALUES_IOCTL, &values) < 0) fail(pin, "written");
+        if (kernel::ioctl(fd, GPIO_V2_LINE_SET_VALUES_IOCTL, &values) < 0) fail(pin, "written");
     }
 
     void start_reader() {
         if (reader_.joinable()) return;
-        wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        wake_fd_ = kernel::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (wake_fd_ < 0) throw GpioError("cannot make the GPIO event reader's wake-up: " + reason());
         reader_ = std::thread([this] { read_events(); });
     }
@@ -268,7 +300,7 @@ private:
     // The reader polls again, with the lines watched now.
     void wake_reader() const {
         std::uint64_t one = 1;
-        if (::write(wake_fd_, &one, sizeof one) < 0) {
+        if (kernel::write(wake_fd_, &one, sizeof one) < 0) {
         }
     }
 
@@ -288,19 +320,20 @@ private:
                         pins.push_back(pin);
                     }
             }
-            if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (kernel::poll(fds.data(), fds.size(), -1) < 0) {
                 if (errno == EINTR) continue;
                 print_error_line("GPIO event reader stopped: " + reason());
                 return;
             }
+            if (quit_) return;
             if (fds[0].revents & POLLIN) {
                 std::uint64_t n;
-                if (::read(wake_fd_, &n, sizeof n) < 0) {
+                if (kernel::read(wake_fd_, &n, sizeof n) < 0) {
                 }
             }
             for (std::size_t i = 1; i < fds.size(); ++i) {
                 if (!(fds[i].revents & POLLIN)) continue;
-                ssize_t got = ::read(fds[i].fd, events, sizeof events);
+                ssize_t got = kernel::read(fds[i].fd, events, sizeof events);
                 if (got < 0) continue;
                 for (std::size_t k = 0; k < static_cast<std::size_t>(got) / sizeof events[0]; ++k)
                     events_.report(static_cast<int>(events[k].offset),
@@ -318,12 +351,13 @@ private:
     std::map<int, Line> lines_;
     std::map<int, std::unique_ptr<SoftPwm>> pwms_;
     std::thread reader_;
+    std::atomic<bool> quit_{false};
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> open_chip_backend(Dispatcher& events) {
-    return std::make_unique<ChipBackend>(find_header_chip("/dev"), events);
+std::unique_ptr<Backend> open_chip_backend(Dispatcher& events, const std::filesystem::path& dir) {
+    return std::make_unique<ChipBackend>(find_header_chip(dir), events);
 }
 
 }  // namespace tavlo::gpio::detail

@@ -5,7 +5,6 @@
 #include "dispatcher.h"
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,14 +19,12 @@ struct ChipInfo {
     std::string label;
 };
 
-// The label a chip device reports, or nothing when it cannot be opened or asked.
-using LabelReader = std::function<std::optional<std::string>(const std::filesystem::path&)>;
-std::optional<std::string> read_chip_label(const std::filesystem::path& device);
-
 // The first gpiochipN in dir (by N) with a header-chip label; chip numbers differ between
-// models and kernels, labels do not. GpioError naming what was found otherwise.
-ChipInfo find_header_chip(const std::filesystem::path& dir, const LabelReader& read_label = read_chip_label);
+// models and kernels, labels do not. GpioError naming what was found otherwise, with the
+// kernel's reason for each chip that could not be opened or asked.
+ChipInfo find_header_chip(const std::filesystem::path& dir);
 
-std::unique_ptr<Backend> open_chip_backend(Dispatcher& events);
+// The header chip's backend. Every call to the kernel goes through tavlo/kernel_calls.h.
+std::unique_ptr<Backend> open_chip_backend(Dispatcher& events, const std::filesystem::path& dir = "/dev");
 
 }  // namespace tavlo::gpio::detail

@@ -94,6 +94,7 @@ public:
         }
         sim_->reset();
         modes_.clear();
+        refused_.clear();
         pwms_.clear();
         ++generation_;
         return *facade_;
@@ -104,7 +105,8 @@ public:
         std::lock_guard lock(mutex_);
         if (events_.watched(pin))
             throw GpioError(pin_text(pin) + " has edge watching and stays an input");
-        backend().setup_output(pin, start_low);
+        Backend& board = backend();
+        refusable(pin, [&] { board.setup_output(pin, start_low); });
         modes_[pin] = Mode::Output;
     }
 
@@ -112,7 +114,8 @@ public:
         check_pin(pin);
         std::lock_guard lock(mutex_);
         if (pwms_.count(pin)) throw GpioError(pin_text(pin) + " carries a PWM and stays an output");
-        backend().setup_input(pin, pull);
+        Backend& board = backend();
+        refusable(pin, [&] { board.setup_input(pin, pull); });
         modes_[pin] = Mode::Input;
     }
 
@@ -127,7 +130,8 @@ public:
     int read(int pin) {
         check_pin(pin);
         std::lock_guard lock(mutex_);
-        if (!modes_.count(pin)) throw GpioError(pin_text(pin) + " is not set up; set it up before reading it");
+        if (!modes_.count(pin))
+            throw GpioError(pin_text(pin) + " is not set up; set it up before reading it" + refusal(pin));
         return backend().read(pin);
     }
 
@@ -195,7 +199,7 @@ public:
     }
 
     std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
-                                             std::chrono::microseconds timeout) {
+                                             std::chrono::microseconds timeout, Edge edges) {
         check_pin(pin);
         if (low.count() <= 0 || timeout.count() <= 0 || count == 0)
             throw ValueError("a start pulse on " + pin_text(pin) +
@@ -213,7 +217,6 @@ public:
                 capturing_.erase(pin);
                 throw;
             }
-            modes_[pin] = Mode::Input;
         }
         // The exchange takes tens of milliseconds: the other pins must not wait for it.
         struct Done {
@@ -224,7 +227,19 @@ public:
                 layer.capturing_.erase(pin);
             }
         } done{*this, pin};
-        return board->pulse_and_capture(pin, low, count, timeout);
+        std::vector<TimedEdge> seen;
+        try {
+            seen = board->pulse_and_capture(pin, low, count, timeout, edges);
+        } catch (const GpioError& e) {
+            std::lock_guard lock(mutex_);
+            refused_[pin] = e.what();
+            throw;
+        }
+        // Only now is the line ours and an input: a line the kernel refused stays as it was.
+        std::lock_guard lock(mutex_);
+        refused_.erase(pin);
+        modes_[pin] = Mode::Input;
+        return seen;
     }
 
     SimulatedBoard* simulated_board() {
@@ -243,11 +258,28 @@ private:
         return *backend_;
     }
 
+    // Runs a set-up on the backend; what the kernel refuses is kept for the pin's later calls.
+    template <class SetUp>
+    void refusable(int pin, SetUp set_up) {
+        try {
+            set_up();
+        } catch (const GpioError& e) {
+            refused_[pin] = e.what();
+            throw;
+        }
+        refused_.erase(pin);
+    }
+
+    std::string refusal(int pin) const {
+        auto it = refused_.find(pin);
+        return it == refused_.end() ? std::string() : "; its last set-up failed: " + it->second;
+    }
+
     void require(int pin, Mode mode, const char* what) {
         auto it = modes_.find(pin);
         if (it == modes_.end() || it->second != mode)
             throw GpioError(pin_text(pin) + " must be set up as an " + (mode == Mode::Output ? "output" : "input") +
-                            " to be " + what);
+                            " to be " + what + (it == modes_.end() ? refusal(pin) : std::string()));
     }
 
     static void check_attached(int pin) {
@@ -267,6 +299,7 @@ private:
     std::uint64_t generation_ = 1;
     std::optional<Numbering> numbering_;
     std::map<int, Mode> modes_;
+    std::map<int, std::string> refused_;  // the kernel's last refusal of a set-up, per pin
     std::set<int> pwms_;
     std::set<int> capturing_;
 };
@@ -304,8 +337,8 @@ Pwm create_pwm(int pin, double hz) { return Layer::get().create_pwm(pin, hz); }
 void Pwm::start(double duty) { Layer::get().start_pwm(pin_, board_, duty); }
 void Pwm::change_frequency(double hz) { Layer::get().change_pwm_frequency(pin_, board_, hz); }
 std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
-                                         std::chrono::microseconds timeout) {
-    return Layer::get().pulse_and_capture(pin, low, count, timeout);
+                                         std::chrono::microseconds timeout, Edge edges) {
+    return Layer::get().pulse_and_capture(pin, low, count, timeout, edges);
 }
 SimulatedBoard& use_simulated_board() { return Layer::get().use_simulated_board(); }
 SimulatedBoard* simulated_board() { return Layer::get().simulated_board(); }

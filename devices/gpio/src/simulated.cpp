@@ -2,6 +2,7 @@
 
 #include "tavlo/errors.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -54,7 +55,7 @@ void SimBackend::wire(int pin, std::shared_ptr<WiredDevice> device) {
 }
 
 std::vector<TimedEdge> SimBackend::pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
-                                                     std::chrono::microseconds timeout) {
+                                                     std::chrono::microseconds timeout, Edge kind) {
     {
         std::lock_guard lock(mutex_);
         Pin& p = pins_[pin];
@@ -62,8 +63,9 @@ std::vector<TimedEdge> SimBackend::pulse_and_capture(int pin, std::chrono::micro
         p.driven = false;
         p.level = LOW;
     }
-    // The line is held low in real time, as on the board, so timing is what the device sees.
-    const std::int64_t started = monotonic_ns();
+    // The line is held low in real time, as on the board; the device is told the time asked
+    // for, which a busy machine can stretch but never shorten.
+    const std::int64_t low_ns = std::chrono::nanoseconds(low).count();
     std::this_thread::sleep_for(low);
     const std::int64_t released = monotonic_ns();
     {
@@ -71,21 +73,22 @@ std::vector<TimedEdge> SimBackend::pulse_and_capture(int pin, std::chrono::micro
         Pin& p = pins_[pin];
         p.output = false;
         p.level = HIGH;  // the pull-up
-        record(pin, {.kind = PinAction::Kind::StartPulse, .value = (released - started) / 1e6});
+        record(pin, {.kind = PinAction::Kind::StartPulse, .value = low_ns / 1e6});
     }
     std::vector<TimedEdge> edges;
-    if (auto device = wired(pin)) edges = device->answer(released, released - started);
+    if (auto device = wired(pin)) edges = device->answer(released, low_ns);
     const std::int64_t deadline = released + std::chrono::nanoseconds(timeout).count();
     std::vector<TimedEdge> seen;
     for (const TimedEdge& e : edges) {
         if (seen.size() == count || e.at_ns > deadline) break;
-        seen.push_back(e);
+        if (kind == Edge::BOTH || e.rising == (kind == Edge::RISING)) seen.push_back(e);
     }
     // Returns when the board would have: at the last edge wanted, or at the timeout.
     const std::int64_t until = seen.size() == count ? seen.back().at_ns : deadline;
     if (std::int64_t wait = until - monotonic_ns(); wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
     std::lock_guard lock(mutex_);
-    pins_[pin].level = seen.empty() || seen.back().rising ? HIGH : LOW;
+    auto last = std::find_if(edges.rbegin(), edges.rend(), [&](const TimedEdge& e) { return e.at_ns <= until; });
+    pins_[pin].level = last == edges.rend() || last->rising ? HIGH : LOW;
     return seen;
 }
 

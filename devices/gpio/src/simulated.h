@@ -25,7 +25,7 @@ public:
     void start_pwm(int pin, double duty) override;
     void change_pwm_frequency(int pin, double hz) override;
     std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
-                                             std::chrono::microseconds timeout) override;
+                                             std::chrono::microseconds timeout, Edge edges) override;
 
     void drive(int pin, int level, std::int64_t at_ns);
     int level(int pin) const;

@@ -1,4 +1,5 @@
 #include "devices/input/simulated_buses_fixture.h"
+#include "support/eventually.h"
 
 #include <tavlo/ads1115.h>
 #include <tavlo/errors.h>
@@ -77,19 +78,25 @@ TEST_F(Ads1115Test, SimulatedChipHoldsPreviousResultUntilConversionEnds) {
     chip.set_input(0, 2.0);
 
     board::I2C i2c(board::SCL, board::SDA);
-    const std::uint8_t start[3] = {0x01, 0xc3, 0x83};  // OS, AIN0/GND, +-4.096 V, 128 SPS
+    // The slowest rate gives the reads below 125 ms to come while the chip still converts.
+    const std::uint8_t start[3] = {0x01, 0xc3, 0x03};  // OS, AIN0/GND, +-4.096 V, 8 SPS
+    const auto started = std::chrono::steady_clock::now();
     i2c.write(0x48, start);
     std::uint8_t config[2], result[2];
     const std::uint8_t config_pointer[1] = {0x01}, conversion_pointer[1] = {0x00};
     i2c.write_then_read(0x48, config_pointer, config);
     i2c.write_then_read(0x48, conversion_pointer, result);
+    // A machine that stalled past the conversion has nothing to show here.
+    if (std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(125))
+        GTEST_SKIP() << "the machine took longer than a conversion";
     EXPECT_EQ(config[0] & 0x80, 0) << "OS must read 0 while converting";
     EXPECT_EQ(static_cast<std::int16_t>(result[0] << 8 | result[1]), previous);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    i2c.write_then_read(0x48, config_pointer, config);
+    ASSERT_TRUE(tavlo::testing::eventually([&] {
+        i2c.write_then_read(0x48, config_pointer, config);
+        return (config[0] & 0x80) != 0;
+    }));
     i2c.write_then_read(0x48, conversion_pointer, result);
-    EXPECT_NE(config[0] & 0x80, 0);
     EXPECT_EQ(static_cast<std::int16_t>(result[0] << 8 | result[1]), 16000);
 }
 

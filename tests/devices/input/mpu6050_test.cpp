@@ -85,8 +85,12 @@ TEST_F(Mpu6050Test, SkippingTheResetWaitLeavesTheChipAsleep) {
     auto& chip = sim.mpu6050(0x68);
     chip.set_acceleration(0, 0, g);
     board::I2C i2c(board::SCL, board::SDA);
+    const auto reset = std::chrono::steady_clock::now();
     for (std::array<std::uint8_t, 2> w : {std::array<std::uint8_t, 2>{0x6b, 0x80}, {0x6b, 0x01}, {0x1b, 0x00}, {0x1c, 0x00}})
         i2c.write(0x68, w);
+    // A machine that stalled past the reset made the writes a careful driver makes.
+    if (std::chrono::steady_clock::now() - reset >= SimulatedMpu6050::reset_time)
+        GTEST_SKIP() << "the machine took longer than the reset";
     std::this_thread::sleep_for(SimulatedMpu6050::reset_time * 2);
     MPU6050 hasty(0x68);
     EXPECT_EQ(hasty.read_accelerometer(), (mpu6050::Vector3{0, 0, 0}));

@@ -6,7 +6,9 @@
 //   double celsius = sensor.temperature();
 //
 // A thermocouple fault (open circuit, short to GND, short to VCC) is a DeviceError naming it;
-// a frame of all ones means no chip answered and is a DeviceError too.
+// a frame of all ones (MISO floating high) means no chip answered and is a DeviceError too.
+// On a Raspberry Pi MISO (BCM 9) is pulled down, so an absent or unpowered chip reads
+// 0x00000000 instead: 0.0 degrees Celsius, which cannot be told from a real reading.
 #pragma once
 
 #include <tavlo/board.h>

@@ -125,11 +125,16 @@ struct TimedEdge {
 };
 
 // Drives the pin low for `low`, releases it (an input with the pull-up) and collects the
-// edges that follow, stamped by the kernel, until `count` of them or until `timeout` after
-// the release. Blocks the caller for that long; other pins stay usable meanwhile. The pin is
-// left an input with the pull-up and must not be watched or carry a PWM.
+// edges of the kind asked for that follow, stamped by the kernel, until `count` of them or
+// until `timeout` after the release. Blocks the caller for that long; other pins stay usable
+// meanwhile. The pin is left an input with the pull-up and must not be watched or carry a
+// PWM; it counts as set up only once the exchange has run (a line the kernel refuses is a
+// GpioError and stays as it was). On a real board edges can be lost (the kernel listens only
+// once the line is an input, and not while it hands over the previous edge), and with BOTH
+// the kernel tells rising from falling by reading the level afterwards, which a short pulse
+// may have left: asking for one kind halves the edges and makes every label right.
 std::vector<TimedEdge> pulse_and_capture(int pin, std::chrono::microseconds low, std::size_t count,
-                                         std::chrono::microseconds timeout);
+                                         std::chrono::microseconds timeout, Edge edges = BOTH);
 
 // What happened to one pin of the simulated board, in order.
 struct PinAction {
@@ -144,7 +149,7 @@ struct PinAction {
     Edge edge = BOTH;           // WatchEdges
     int debounce_ms = 0;        // WatchEdges
     double value = 0;           // CreatePwm, ChangePwmFrequency: hertz; StartPwm: percent;
-                                // StartPulse: how long the pin was held low, in milliseconds
+                                // StartPulse: how long the pin was asked to be held low, in ms
 
     bool operator==(const PinAction&) const = default;
 };
@@ -158,8 +163,9 @@ public:
     virtual ~WiredDevice() = default;
     // The pin, an output, was written; called after the write, outside the layer's locks.
     virtual void written(int /*level*/) {}
-    // The host held the line low for low_ns up to released_ns and now listens: the edges the
-    // device answers with, in order, at their times. None: the device stays silent.
+    // The host held the line low for low_ns (the time it asked for, so that a busy machine
+    // cannot stretch a short pulse) up to released_ns and now listens: the edges the device
+    // answers with, in order, at their times. None: the device stays silent.
     virtual std::vector<TimedEdge> answer(std::int64_t /*released_ns*/, std::int64_t /*low_ns*/) { return {}; }
 };
 

@@ -5,10 +5,11 @@
 //   double percent = dht.humidity();
 //
 // Where the board has the kernel's dht11 driver enabled (dtoverlay=dht11,gpiopin=N), the
-// readings come from its IIO device for that pin. Otherwise the driver sends the start pulse
-// itself through tavlo::gpio and decodes the sensor's answer from kernel-timestamped edges.
-// A bad checksum, a broken pulse train or no answer is a DeviceError. The sensor measures at
-// most about once a second: a request within a second of the last good reading answers from it.
+// readings come from its IIO device for that pin: the dependable way on a Pi. Otherwise the
+// driver sends the start pulse itself through tavlo::gpio and decodes the sensor's answer
+// from the kernel-timestamped falling edges, which a busy machine can lose. A bad checksum,
+// too few edges, an all-zero frame or no answer is a DeviceError. The sensor measures at most
+// about once a second: a request within a second of the last good reading answers from it.
 #pragma once
 
 #include <tavlo/board.h>
@@ -25,8 +26,9 @@ inline const std::filesystem::path default_iio_root = "/sys/bus/iio/devices";
 
 class DHT11 {
 public:
-    // Picks the kernel's device under iio_root whose name is "dht11" and whose line is `pin`
-    // (or, when no device tells its line, the first dht11); none: decodes the line itself.
+    // Picks the kernel's device under iio_root named "dht11" or "dht11@<unit>" (its
+    // device-tree node) whose line is `pin` (or, when no device tells its line, the first
+    // such); none: decodes the line itself.
     explicit DHT11(board::Pin pin, const std::filesystem::path& iio_root = default_iio_root);
 
     // Degrees Celsius (0.1 steps).

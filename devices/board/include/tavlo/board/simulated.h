@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tavlo::board {
@@ -147,15 +148,16 @@ private:
 };
 
 // DHT11 on its data line (wired through tavlo::gpio's simulated board). It answers a start
-// pulse of at least 18 ms with its pulse train, timed as the datasheet gives it with some
-// jitter; a shorter start pulse goes unnoticed. It can also serve a fake IIO directory, as
+// pulse of at least 18 ms (the time the driver asked for, however long the machine took)
+// with its pulse train, timed as the datasheet gives it with some jitter; a shorter start
+// pulse goes unnoticed. It can also serve a fake IIO directory, as
 // the kernel's dht11 driver would.
 class SimulatedDht11 {
 public:
     enum class Fault {
         None,
         BadChecksum,  // the checksum byte is off by one
-        MissingEdge,  // one edge in the middle of the bits is lost
+        MissingEdge,  // one falling edge in the middle of the bits is lost
         Silent,       // no answer at all
     };
     static constexpr auto min_start_pulse = std::chrono::milliseconds(18);
@@ -172,8 +174,9 @@ public:
     int answers() const;
 
     // Writes root/iio:device<index> (name, readings, of_node/gpios naming the pin), kept up
-    // to date by set_reading, as the kernel's driver shows the sensor.
-    void serve_iio(const std::filesystem::path& root, int index = 0);
+    // to date by set_reading, as the kernel's driver shows the sensor: it names the device
+    // after its device-tree node.
+    void serve_iio(const std::filesystem::path& root, int index = 0, const std::string& name = "dht11@0");
 
     // The edges (rising, time) answering a start pulse of low_ns that ended at released_ns.
     std::vector<std::pair<bool, std::int64_t>> answer(std::int64_t released_ns, std::int64_t low_ns);
