@@ -164,15 +164,13 @@ public:
         return eval(std::span<const Obj>(objs, sizeof...(A)));
     }
 
-    // A fresh child path of `parent` (".", ".tavlo3", ...), unique in this session among the
-    // windows that are or may still be reached. Tk keeps every distinct window name for the
-    // life of the process, so names are used again, smallest number first: a name goes back
-    // once no window the library made (an OwnedWindow) has it in its path any more, each of
-    // those having been released and destroyed on the Tk thread after every release posted
-    // before it, and Tk has no window of that path. A name of a window no OwnedWindow ever
-    // held (a part of a widget, an application's own) goes back when an OwnedWindow whose
-    // path it lies under is released and the window is gone; the application's own windows
-    // directly under another window of its own keep their names.
+    // A fresh child path of `parent` (".tavlo3", ".tavlo3.tavlo7", ...) that no window the
+    // library may still reach has. Tk keeps every distinct window name for the life of the
+    // process, so names are used again, smallest number first. One goes back once no
+    // OwnedWindow has it in its path, Tk has no window of that path, and an OwnedWindow at,
+    // above or below it has been released and destroyed on the Tk thread, after every
+    // release its object posted before: nothing queued for an old window reaches a new one.
+    // Windows outside every OwnedWindow (an application's own frames) keep their names.
     std::string child_path(const std::string& parent);
     std::string unique_name(std::string_view prefix);
 
