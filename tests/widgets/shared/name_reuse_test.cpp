@@ -153,14 +153,16 @@ long resident_kb() {
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool measures_memory = false;  // the sanitizers' allocators keep freed memory aside
+// The sanitizers' allocators keep freed memory aside: the rounds run, unmeasured.
+constexpr bool measures_memory = false;
+constexpr int warm_up_rounds = 100, churn_rounds = 1'000;
+#elif defined(TAVLO_TEST_EMULATED)
+// Ten times slower: the bound still shows a name a round.
+constexpr bool measures_memory = true;
+constexpr int warm_up_rounds = 500, churn_rounds = 2'000;
 #else
 constexpr bool measures_memory = true;
-#endif
-#ifdef TAVLO_TEST_EMULATED
-constexpr int churn_rounds = 2'000;  // ten times slower: the bound still shows a name a round
-#else
-constexpr int churn_rounds = 10'000;
+constexpr int warm_up_rounds = 1'000, churn_rounds = 10'000;
 #endif
 
 TEST_F(NameReuse, APanelWithALabelAndATrackBarMadeAndDroppedManyTimesDoesNotGrowTheProcess) {
@@ -172,7 +174,7 @@ TEST_F(NameReuse, APanelWithALabelAndATrackBarMadeAndDroppedManyTimesDoesNotGrow
         // Drawn now and then, as a page shown for a moment is.
         if (n % 100 == 0) screen->update();
     };
-    for (int n = 0; n < 1'000; ++n) round(n);
+    for (int n = 0; n < warm_up_rounds; ++n) round(n);
     screen->update();
     const long before = resident_kb();
     for (int n = 0; n < churn_rounds; ++n) round(n);
