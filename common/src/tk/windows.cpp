@@ -7,6 +7,7 @@
 #include <tk.h>
 
 #include <charconv>
+#include <system_error>
 #include <map>
 #include <mutex>
 #include <set>
@@ -39,15 +40,14 @@ struct Session::Names {
         for (std::size_t dot = path.find('.'); dot != std::string::npos;) {
             const std::size_t next = path.find('.', dot + 1);
             const std::string_view part = std::string_view(path).substr(dot + 1, next - dot - 1);
-            unsigned long n = 0;
-            const char* digits = part.data() + prefix.size();
-            const char* end = part.data() + part.size();
-            if (part.starts_with(prefix) && digits != end && *digits != '0' &&
-                std::from_chars(digits, end, n).ptr == end) {
-                const auto it = out.find(n);
-                if (it != out.end() && std::string_view(path).substr(0, next) == it->second.path) f(n, it->second);
-            }
             dot = next;
+            if (!part.starts_with(prefix)) continue;
+            const std::string_view digits = part.substr(prefix.size());
+            unsigned long n = 0;
+            if (std::from_chars(digits.data(), digits.data() + digits.size(), n).ec != std::errc()) continue;
+            // The path it went out for tells a name of ours from one that only looks alike.
+            const auto it = out.find(n);
+            if (it != out.end() && std::string_view(path).substr(0, next) == it->second.path) f(n, it->second);
         }
     }
 };
