@@ -103,6 +103,19 @@ TEST_F(NameReuse, TwoPagesAtOnceHaveNamesOfTheirOwnAndGiveThemBackInAnyOrder) {
     EXPECT_EQ(windows(), both);
 }
 
+TEST_F(NameReuse, AnApplicationsOwnFrameKeepsItsNameWhileWidgetsInsideItComeAndGo) {
+    const std::string frame = tk().child_path(".");
+    ask("frame", frame);
+    for (int round = 0; round < 3; ++round) {
+        AppTrackBar track(tk::Window(screen->session_ptr(), frame), "t", "rgba(200, 200, 200, 1)",
+                          "rgba(0, 0, 255, 1)", "Arial", 200, 30, "slider", 10, 50, 0, 100, 10, 1);
+    }
+    const std::string next = tk().child_path(".");
+    EXPECT_NE(next, frame);
+    ask("frame", next);  // Tk would refuse a name it has
+    EXPECT_EQ(ask("winfo", "exists", frame), "1");
+}
+
 // The ways the old page goes: all of it on a worker, its windows still there while its
 // releases wait in the Tk thread's queue; its panel dropped on the Tk thread first (Tk takes
 // the children's windows with it) and the rest on a worker; its windows destroyed by Tcl and
