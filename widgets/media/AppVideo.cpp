@@ -27,20 +27,21 @@ AppVideo::AppVideo(const tk::Window& frame, const Value& id, const Value& width,
 }
 
 // Its own windows go with it, the frame excepted (the container's child, as destroy()
-// leaves it): every player, stopped and released, then the two buttons, whose commands go
-// with the object.
+// leaves it): the two buttons, whose commands go with the object, then every player,
+// stopped and released. The buttons' destroy is queued before the players' releases, which
+// give the frame's name back once the frame is gone: it must not reach a newer frame's.
 AppVideo::~AppVideo() {
     // First, so that no click or <Destroy> reaches the players while they go (on another
     // thread, a callback in progress is waited for).
     on_destroy_ = tk::Binding();
     on_play_ = tk::Command();
     on_pause_ = tk::Command();
-    players_.clear();
     tk::Session* s = &frame.session();
     s->post([s, buttons = std::array{play_button.path(), pause_button.path()}] {
         for (const auto& b : buttons)
             if (s->call("winfo", "exists", b).to_bool(s->interp())) s->call("destroy", b);
     });
+    players_.clear();
 }
 
 void AppVideo::load() {

@@ -83,9 +83,4 @@ std::string Session::unique_name(std::string_view prefix) {
     return std::string(prefix) + std::to_string(++counter_);
 }
 
-std::string Session::child_path(const std::string& parent) {
-    const std::string base = parent == "." ? "" : parent;
-    return base + unique_name(".tavlo");
-}
-
 }  // namespace tavlo::tk

@@ -164,7 +164,13 @@ public:
         return eval(std::span<const Obj>(objs, sizeof...(A)));
     }
 
-    // A fresh child path of `parent` (".", ".tavlo3", ...), unique in this session.
+    // A fresh child path of `parent` (".tavlo3", ".tavlo3.tavlo7", ...) that no window the
+    // library may still reach has. Tk keeps every distinct window name for the life of the
+    // process, so names are used again, smallest number first. One goes back once no
+    // OwnedWindow has it in its path, Tk has no window of that path, and an OwnedWindow at,
+    // above or below it has been released and destroyed on the Tk thread, after every
+    // release its object posted before: nothing queued for an old window reaches a new one.
+    // Windows outside every OwnedWindow (an application's own frames) keep their names.
     std::string child_path(const std::string& parent);
     std::string unique_name(std::string_view prefix);
 
@@ -237,6 +243,17 @@ private:
     void unset_lingering();
     std::vector<std::string> lingering_;
 
+    // Window names, numbered, given back as child_path says.
+    struct Names;
+    static std::shared_ptr<Names> make_names();
+    std::shared_ptr<Names> names_ = make_names();
+    // Every numbered name in `path` is held by one more OwnedWindow; on any thread.
+    void hold_names(const std::string& path);
+    // On the session's thread, once the window of `path` is gone: its names are held by one
+    // OwnedWindow fewer, and those no window bears any more go back, with those of the
+    // windows that lay under it and that no OwnedWindow held.
+    void give_back_names(const std::string& path);
+
     template <class T>
     Obj word(T&& w) {
         using Plain = std::remove_reference_t<T>;
@@ -283,8 +300,7 @@ protected:
 // what its steps made up to the failure, in their order.
 class OwnedWindow : public Window {
 public:
-    OwnedWindow(std::shared_ptr<Session> session, std::string path)
-        : Window(std::move(session), std::move(path)) {}
+    OwnedWindow(std::shared_ptr<Session> session, std::string path);
     OwnedWindow(const OwnedWindow&) = delete;
     OwnedWindow& operator=(const OwnedWindow&) = delete;
     ~OwnedWindow() override;
