@@ -128,7 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
                         b.watch(17, gpio::FALLING, 0);
                         b.setup_input(17, gpio::PULL_DOWN);
                     },
-                    {{IN | UP, {}}, {IN | UP | FALL, {}}, {IN | DOWN | FALL, {}}}, 0}),
+                    {{IN | UP, {}}, {IN | UP | FALL, {}}, {IN | DOWN | FALL, {}}}, 0},
+        // A watch that goes takes the kernel's edge detection with it, and keeps the pull.
+        RequestCase{"UnwatchedLineKeepsItsPull",
+                    [](auto& b) {
+                        b.setup_input(17, gpio::PULL_DOWN);
+                        b.watch(17, gpio::BOTH, 0);
+                        b.unwatch(17);
+                        b.unwatch(17);
+                    },
+                    {{IN | DOWN, {}}, {IN | DOWN | RISE | FALL, {}}, {IN | DOWN, {}}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChipBackendTest, WritesAndReadsGoToTheLine) {
