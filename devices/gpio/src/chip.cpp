@@ -163,6 +163,8 @@ public:
         if (it == lines_.end() || !(it->second.flags & EDGE_FLAGS)) return;
         // The kernel stops detecting; the reader leaves the line out of its next poll.
         configure(pin, it->second.flags & ~EDGE_FLAGS, std::nullopt, "released from edge watching");
+        // Edges the kernel holds already would reach a new watch of the pin made at once.
+        drain(it->second.fd);
         wake_reader();
     }
 
@@ -218,13 +220,19 @@ public:
         gpio_v2_line_config config = config_for(LISTEN, std::nullopt);
         if (kernel::ioctl(fd, GPIO_V2_LINE_SET_CONFIG_IOCTL, &config) < 0) fail(pin, "set up as an input");
         // Edges past the count would otherwise wait in the line's buffer for the next exchange.
-        for (pollfd p{fd, POLLIN, 0}; kernel::poll(&p, 1, 0) > 0 && kernel::read(fd, events, sizeof events) > 0;) {
-        }
+        drain(fd);
         return seen;
     }
 
 private:
     static constexpr std::uint64_t EDGE_FLAGS = GPIO_V2_LINE_FLAG_EDGE_RISING | GPIO_V2_LINE_FLAG_EDGE_FALLING;
+
+    // Reads away the edge events the kernel holds for a line.
+    static void drain(int fd) {
+        gpio_v2_line_event events[READ_BATCH];
+        for (pollfd p{fd, POLLIN, 0}; kernel::poll(&p, 1, 0) > 0 && kernel::read(fd, events, sizeof events) > 0;) {
+        }
+    }
 
     static std::uint64_t edge_flags(Edge edge) {
         return (edge != Edge::FALLING ? GPIO_V2_LINE_FLAG_EDGE_RISING : 0) |
@@ -333,6 +341,14 @@ private:
             }
             for (std::size_t i = 1; i < fds.size(); ++i) {
                 if (!(fds[i].revents & POLLIN)) continue;
+                // Read and reported under the lock, and only while the line is still watched:
+                // once unwatch() has drained the line, none of its old edges comes later. Polled
+                // again first, since unwatch() may have taken what the poll saw.
+                std::lock_guard lock(mutex_);
+                auto line = lines_.find(pins[i]);
+                if (line == lines_.end() || !(line->second.flags & EDGE_FLAGS)) continue;
+                pollfd again{fds[i].fd, POLLIN, 0};
+                if (kernel::poll(&again, 1, 0) <= 0) continue;
                 ssize_t got = kernel::read(fds[i].fd, events, sizeof events);
                 if (got < 0) continue;
                 for (std::size_t k = 0; k < static_cast<std::size_t>(got) / sizeof events[0]; ++k)
