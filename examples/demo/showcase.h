@@ -24,6 +24,11 @@ struct Keep {
     // Run when closing and again once the event loop has ended (so each must bear a second
     // run): timers' workers keep the process alive until stopped.
     std::vector<std::function<void()>> at_exit;
+    // Let go of in the reverse order of making, as locals are: what was made later (a timer
+    // flashing an LED, a widget in a panel) may use what was made before it.
+    ~Keep() {
+        while (!items.empty()) items.pop_back();
+    }
     template <class T, class... A>
     T& make(A&&... args) {
         auto p = std::make_shared<T>(std::forward<A>(args)...);
