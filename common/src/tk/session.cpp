@@ -5,7 +5,9 @@
 #include "session_internal.h"
 #include "tavlo/errors.h"
 
+#include <X11/extensions/Xrender.h>
 #include <tk.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -61,7 +63,20 @@ void keep_default_font(Tcl_Interp* interp) {
     Tk_CreateEventHandler(root, StructureNotifyMask, release_kept_font, font);
 }
 
+// Xft, which Tk draws text with, lets go of its cached fonts through the X Render extension
+// as a display closes. Render's own clean-up runs before it when Render was set up on the
+// display after Xft (the last set up goes first), and Xft's calls then make Render's record
+// of the closing display anew: a later display opened at the same address takes that stale
+// record for its own and sends requests X refuses ("BadRequest"). Set up first, Render
+// goes last. Tk closes a thread's display as the thread's Tcl data is finalised.
+void set_up_render_before_xft(Display* display) {
+    int events = 0, errors = 0;
+    XRenderQueryExtension(display, &events, &errors);
+}
+
 // ---------------------------------------------------------------- deleting the interpreter
+
+thread_local int live_interps = 0;  // made on this thread and not yet deleted
 
 void delete_interp(Tcl_Interp* interp, Tk_ErrorHandler x_errors) {
     Tcl_Preserve(interp);
@@ -69,6 +84,7 @@ void delete_interp(Tcl_Interp* interp, Tk_ErrorHandler x_errors) {
     Tcl_Release(interp);
     // After the windows: X errors of their teardown still come here. Tk keeps the display open.
     if (x_errors) Tk_DeleteErrorHandler(x_errors);
+    --live_interps;
 }
 
 // Interpreters whose session closed while a Tcl call ran on them, on this thread. Deleting
@@ -153,7 +169,8 @@ void take_handed_over() {
 }
 
 // Wakes the session's thread for what was handed over.
-int handed_over_event_proc(Tcl_Event*, int) {
+int handed_over_event_proc(Tcl_Event*, int flags) {
+    if (!detail::runs_now(flags)) return 0;
     detail::delete_retired_interps();
     return 1;
 }
@@ -174,6 +191,34 @@ void detail::delete_retired_interps() {
     }
 }
 
+// ---------------------------------------------------------------- the thread's end
+
+namespace {
+
+// Tcl keys a thread's notifier and event queue by its thread id and keeps them after the
+// thread has gone; glibc gives a new thread the id of one that has ended, and events queued
+// to it would land in the dead thread's queue. So a thread that made sessions finalises its
+// Tcl data as it ends, once its interpreters (retired and handed-over ones included) are
+// gone. One whose Screen is still open leaves everything as it is: its interpreter needs it.
+// The main thread ends with the process, which may still run Tcl in static destructors.
+struct ThreadEnd {
+    std::shared_ptr<detail::TkThread> record = std::make_shared<detail::TkThread>();
+    // The retired list is made first, so it is still there when this one goes.
+    ThreadEnd() { retired.reserve(1); }
+    ThreadEnd(const ThreadEnd&) = delete;
+    ThreadEnd& operator=(const ThreadEnd&) = delete;
+    ~ThreadEnd() {
+        if (gettid() == getpid()) return;
+        detail::delete_retired_interps();
+        if (live_interps > 0) return;
+        detail::end_posted(record);  // what it holds may be Tcl's: let go of before Tcl's data
+        Tcl_FinalizeThread();
+    }
+};
+thread_local ThreadEnd thread_end;
+
+}  // namespace
+
 // ---------------------------------------------------------------- the session
 
 namespace {
@@ -188,6 +233,7 @@ Session::Session() {
     std::call_once(tcl_once, [] { Tcl_FindExecutable(nullptr); });
     detail::delete_retired_interps();  // a Screen dropped elsewhere goes before a new one comes
     thread_ = Tcl_GetCurrentThread();
+    tk_thread_ = thread_end.record;
     Tcl_Interp* interp = Tcl_CreateInterp();
     if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
         const std::string message = Tcl_GetStringResult(interp);
@@ -195,7 +241,10 @@ Session::Session() {
         throw ToolkitError(message);
     }
     interp_ = interp;
-    x_errors_ = Tk_CreateErrorHandler(Tk_Display(Tk_MainWindow(interp)), -1, -1, -1, x_error_proc, nullptr);
+    ++live_interps;
+    Display* display = Tk_Display(Tk_MainWindow(interp));
+    set_up_render_before_xft(display);  // before the first font
+    x_errors_ = Tk_CreateErrorHandler(display, -1, -1, -1, x_error_proc, nullptr);
     Tcl_CreateObjCommand(interp, "::tavlo::bgerror", bgerror_proc, nullptr, nullptr);
     words_ = detail::keep_words(interp);
     call("interp", "bgerror", "", "::tavlo::bgerror");

@@ -1,0 +1,155 @@
+// Screens on threads of their own: one after another on threads that end (glibc gives a new
+// thread the id of one that has ended, and Tcl keys a thread's event queue by that id), and
+// several at once.
+#include "support/tk_fixture.h"
+
+#include "tavlo/errors.h"
+
+#include <tk.h>
+
+#include <barrier>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tk = tavlo::tk;
+
+namespace {
+
+const std::string ended = "the Tk session has ended";
+
+std::unique_ptr<tavlo::Screen> fresh_screen() {
+    return std::make_unique<tavlo::Screen>("main", "Test", 320, 240, "rgba(240, 240, 240, 1)");
+}
+
+// Background errors of every thread, for the test to look at once its threads have ended.
+class Reported {
+public:
+    Reported() {
+        tk::Session::set_background_error_handler([this](const std::string& m) {
+            std::lock_guard lock(mutex_);
+            messages_.push_back(m);
+        });
+    }
+    ~Reported() { tk::Session::set_background_error_handler({}); }
+    std::vector<std::string> messages() {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> messages_;
+};
+
+// Runs fn on a thread of its own, which then ends. A lost call leaves a loop or a caller
+// waiting for good: the process cannot go on, so the test ends it, saying which.
+void on_a_thread_that_ends(const std::string& what, const std::function<void()>& fn) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread t([&] {
+        fn();
+        done.set_value();
+    });
+    if (finished.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+        std::fprintf(stderr, "%s never finished: a call carried to its Tk thread was lost\n", what.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    t.join();
+}
+
+// What one round saw, read on the test's thread once the round's thread has ended.
+struct Round {
+    std::string carried;      // what the worker's call on the Tk thread answered
+    std::string loop_ended;   // how mainloop() ended: "" or the ToolkitError's message
+    bool released = false;    // the command the worker let go of is gone from Tcl
+    int main_windows = -1;    // Tk's count on the round's thread once its Screen is gone
+};
+
+// A worker carries a call to the Tk thread and lets go of a command (a release posted to
+// it); then it either quits the loop or drops the Screen (handing its interpreter over).
+Round run_round(bool drop_screen) {
+    Round seen;
+    auto screen = fresh_screen();
+    const auto session = screen->session_ptr();
+    auto command = std::make_unique<tk::Command>(session, [](tk::Args) { return tk::Obj(); });
+    const std::string name = command->name();
+    std::thread worker;
+    tk::Timer start(session, 0, [&] {
+        worker = std::thread([&] {
+            session->run_on_tk_thread([&] { seen.carried = session->call("winfo", "exists", ".").str(); });
+            command.reset();
+            if (drop_screen)
+                screen.reset();
+            else
+                session->quit();
+        });
+    });
+    try {
+        session->mainloop();
+    } catch (const tavlo::ToolkitError& e) {
+        seen.loop_ended = e.what();
+    }
+    worker.join();
+    if (!drop_screen) {
+        session->update();  // the release may still wait in the queue
+        seen.released = session->call("info", "commands", name).str().empty();
+    }
+    screen.reset();
+    seen.main_windows = Tk_GetNumMainWindows();
+    return seen;
+}
+
+}  // namespace
+
+// Each round's thread makes a Screen, runs its loop, drops the Screen and ends; the next
+// round's thread (often with the same id) gets every call carried to it, and the rounds
+// leave no X or background error behind.
+TEST(ScreenThreads, ScreensOnThreadsOneAfterAnotherGetEveryCallCarriedToThem) {
+    Reported reported;
+    for (int round = 0; round < 10; ++round) {
+        const bool drop_screen = round % 2 == 1;
+        Round seen;
+        on_a_thread_that_ends("round " + std::to_string(round), [&] { seen = run_round(drop_screen); });
+        EXPECT_EQ(seen.carried, "1") << round;
+        EXPECT_EQ(seen.main_windows, 0) << round;
+        if (drop_screen) {
+            EXPECT_EQ(seen.loop_ended, ended) << round;
+        } else {
+            EXPECT_EQ(seen.loop_ended, "") << round;
+            EXPECT_TRUE(seen.released) << round;
+        }
+    }
+    EXPECT_EQ(reported.messages(), std::vector<std::string>{});
+}
+
+// Tcl makes some of its own locks and tables on their first use: two Screens made at the
+// same moment must not race there (the thread sanitizer run watches).
+TEST(ScreenThreads, TwoScreensMadeAtOnceOnTwoThreadsEachWork) {
+    Reported reported;
+    for (int round = 0; round < 3; ++round) {
+        std::barrier together(2);
+        std::string answers[2];
+        const auto make = [&](int i) {
+            together.arrive_and_wait();
+            auto screen = fresh_screen();
+            screen->update();
+            answers[i] = screen->session().call("winfo", "exists", ".").str();
+            together.arrive_and_wait();  // both Screens exist at once
+        };
+        std::thread first(make, 0), second(make, 1);
+        first.join();
+        second.join();
+        EXPECT_EQ(answers[0], "1") << round;
+        EXPECT_EQ(answers[1], "1") << round;
+    }
+    EXPECT_EQ(reported.messages(), std::vector<std::string>{});
+}
