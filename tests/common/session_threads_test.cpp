@@ -1,6 +1,7 @@
 // Screens on threads of their own: one after another on threads that end (glibc gives a new
 // thread the id of one that has ended, and Tcl keys a thread's event queue by that id), and
 // several at once.
+#include "support/tcl_frees.h"
 #include "support/tk_fixture.h"
 
 #include "tavlo/errors.h"
@@ -27,6 +28,14 @@ const std::string ended = "the Tk session has ended";
 
 std::unique_ptr<tavlo::Screen> fresh_screen() {
     return std::make_unique<tavlo::Screen>("main", "Test", 320, 240, "rgba(240, 240, 240, 1)");
+}
+
+void note_deleted(ClientData deleted, Tcl_Interp*) { *static_cast<bool*>(deleted) = true; }
+
+// Everything this thread's Tcl has queued, as its event loop would serve it.
+void serve_events() {
+    while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) {
+    }
 }
 
 // Background errors of every thread, for the test to look at once its threads have ended.
@@ -152,4 +161,77 @@ TEST(ScreenThreads, TwoScreensMadeAtOnceOnTwoThreadsEachWork) {
         EXPECT_EQ(answers[1], "1") << round;
     }
     EXPECT_EQ(reported.messages(), std::vector<std::string>{});
+}
+
+// While Tk serves window events alone (it does inside its own calls, waiting for the X
+// server to map a window) neither a release posted from another thread nor a Screen handed
+// over runs: either could delete the window Tk waits for. The loop proper runs them.
+TEST(ScreenThreads, WorkFromOtherThreadsWaitsWhileTkServesWindowEventsAlone) {
+    auto screen = fresh_screen();
+    const auto session = screen->session_ptr();
+    const auto window_events_alone = [] {
+        while (Tcl_DoOneEvent(TCL_WINDOW_EVENTS | TCL_DONT_WAIT)) {
+        }
+    };
+    auto command = std::make_unique<tk::Command>(session, [](tk::Args) { return tk::Obj(); });
+    const std::string name = command->name();
+    std::thread([&] { command.reset(); }).join();  // its release is queued here
+    window_events_alone();
+    EXPECT_EQ(session->call("info", "commands", name).str(), name);
+    session->update();
+    EXPECT_EQ(session->call("info", "commands", name).str(), "");
+
+    bool deleted = false;
+    Tcl_CallWhenDeleted(session->interp(), note_deleted, &deleted);
+    std::thread([&] { screen.reset(); }).join();  // its interpreter is handed over
+    window_events_alone();
+    EXPECT_FALSE(deleted);
+    serve_events();
+    EXPECT_TRUE(deleted);
+}
+
+// ---------------------------------------------------------------- work posted to an ended session
+
+namespace {
+// Posted work that holds a Tcl object and does nothing with it.
+std::function<void()> holding(tk::Obj obj) {
+    return [held = std::move(obj)] {};
+}
+}  // namespace
+
+// Refused because the session has ended, the work is still let go of on the session's
+// thread, by its next pass over its events.
+TEST(PostedWork, WorkRefusedByAnEndedSessionIsLetGoOfOnTheSessionsThread) {
+    auto screen = fresh_screen();
+    const auto session = screen->session_ptr();
+    tk::Obj obj(std::string("held by posted work"));
+    tavlo::testing::watch_tcl_frees(obj.get());
+    auto work = holding(std::move(obj));
+    screen.reset();
+    std::thread([&] { session->post(std::move(work)); }).join();
+    EXPECT_EQ(tavlo::testing::tcl_frees_elsewhere(), 0);
+    EXPECT_FALSE(tavlo::testing::particular_freed());
+    serve_events();
+    EXPECT_TRUE(tavlo::testing::particular_freed());
+    EXPECT_EQ(tavlo::testing::tcl_frees_elsewhere(), 0);
+}
+
+// A thread that ends with posted work still queued lets go of it as it ends; work posted
+// once it has ended is kept, since no thread may free what it holds.
+TEST(PostedWork, WorkForAThreadThatEndsIsLetGoOfThereOrKept) {
+    std::shared_ptr<tk::Session> session;
+    std::function<void()> late;
+    on_a_thread_that_ends("the Screen's thread", [&] {
+        auto screen = fresh_screen();
+        session = screen->session_ptr();
+        tk::Obj queued(std::string("queued"));
+        tavlo::testing::watch_tcl_frees(queued.get());
+        auto work = holding(std::move(queued));
+        late = holding(tk::Obj(std::string("late")));
+        screen.reset();
+        std::thread([&] { session->post(std::move(work)); }).join();
+    });
+    EXPECT_TRUE(tavlo::testing::particular_freed());
+    std::thread([&] { session->post(std::move(late)); }).join();
+    EXPECT_EQ(tavlo::testing::tcl_frees_elsewhere(), 0);
 }
