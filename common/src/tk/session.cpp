@@ -225,6 +225,10 @@ namespace {
 int wake_proc(Tcl_Event*, int) { return 1; }  // an event whose only work is to be handled
 
 std::once_flag tcl_once;
+// Tcl and Tk make many of their own locks and tables on first use, without a lock of their
+// own around the making: two interpreters made at once would race there. Made one at a
+// time, whatever the first made exists, and is seen, before the next begins.
+std::mutex making_mutex;
 }  // namespace
 
 std::shared_ptr<Session> Session::create() { return std::shared_ptr<Session>(new Session()); }
@@ -234,6 +238,7 @@ Session::Session() {
     detail::delete_retired_interps();  // a Screen dropped elsewhere goes before a new one comes
     thread_ = Tcl_GetCurrentThread();
     tk_thread_ = thread_end.record;
+    std::lock_guard making(making_mutex);
     Tcl_Interp* interp = Tcl_CreateInterp();
     if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
         const std::string message = Tcl_GetStringResult(interp);
