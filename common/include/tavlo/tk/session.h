@@ -29,7 +29,9 @@
 //   Screen made on it is still open keeps all of it, and so does the main thread.
 // - Work posted to a session is let go of on the session's thread, also when the session
 //   has ended before it could run: no Tcl object is freed on another thread. Posted to a
-//   thread that has ended, it is kept, unrun, until the process ends.
+//   thread that has ended, it is kept, unrun, until the process ends. Calls, releases and
+//   interpreters carried over wait while Tk, inside one of its own calls, serves window
+//   events alone (mapping a window): the event loop proper runs them.
 // - A handle with a callback (a command, timer, binding or z-order registration) let go of
 //   on another thread first waits for its callback if that is running on the Tk thread:
 //   once its destructor returns, the callback is neither running nor called again. Widgets
@@ -144,6 +146,7 @@ private:
 class Session : public std::enable_shared_from_this<Session> {
 public:
     // Creates the interpreter and Tk's root window ".". Use create(): widgets share it.
+    // Sessions made at once on several threads are made one after another.
     static std::shared_ptr<Session> create();
     ~Session();
     Session(const Session&) = delete;
