@@ -235,3 +235,19 @@ TEST(PostedWork, WorkForAThreadThatEndsIsLetGoOfThereOrKept) {
     std::thread([&] { session->post(std::move(late)); }).join();
     EXPECT_EQ(tavlo::testing::tcl_frees_elsewhere(), 0);
 }
+
+// A thread that ends while a Screen made on it is still open keeps Tcl's data for it. The
+// Screen dropped later hands its interpreter over to that thread, for good: a later thread,
+// given the same id, must not delete it. Last in this file: the ended thread's event queue
+// stays, and a later thread of its id would not get calls carried to it.
+TEST(ThreadLeftWithItsScreen, TheScreenIsNotDeletedByALaterThreadOfItsId) {
+    std::unique_ptr<tavlo::Screen> kept;
+    bool deleted = false;
+    on_a_thread_that_ends("the Screen's thread", [&] {
+        kept = fresh_screen();
+        Tcl_CallWhenDeleted(kept->interp(), note_deleted, &deleted);
+    });
+    kept.reset();
+    on_a_thread_that_ends("a later thread", [] { fresh_screen()->update(); });
+    EXPECT_FALSE(deleted);
+}

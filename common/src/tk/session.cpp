@@ -137,8 +137,13 @@ void retire(Tcl_Interp* interp, Tk_ErrorHandler x_errors) {
 // Interpreters of sessions closed on another thread, waiting for their own thread. The
 // count is raised before a session lets go of its interpreter, so a thread that finds it
 // gone (or the session closed) also finds it here.
+// This thread's record, once it has made a session (see ThreadEnd).
+thread_local detail::TkThread* this_thread = nullptr;
+
+// Kept for the session's thread by its record: a later thread may be given the id of one
+// that ended with a Screen still open, and must not take that thread's interpreters.
 struct HandedOver {
-    Tcl_ThreadId thread;
+    std::shared_ptr<detail::TkThread> thread;
     Retired interp;
 };
 std::mutex closing_mutex;  // also makes close() happen once
@@ -149,14 +154,13 @@ std::vector<HandedOver>& handed_over() {
 std::atomic<std::size_t> handed_over_count{0};
 
 void take_handed_over() {
-    if (handed_over_count.load() == 0) return;
-    const Tcl_ThreadId here = Tcl_GetCurrentThread();
+    if (handed_over_count.load() == 0 || !this_thread) return;
     std::vector<Retired> mine;
     {
         std::lock_guard lock(closing_mutex);
         auto& all = handed_over();
         for (auto it = all.begin(); it != all.end();) {
-            if (it->thread != here) {
+            if (it->thread.get() != this_thread) {
                 ++it;
                 continue;
             }
@@ -204,10 +208,17 @@ namespace {
 struct ThreadEnd {
     std::shared_ptr<detail::TkThread> record = std::make_shared<detail::TkThread>();
     // The retired list is made first, so it is still there when this one goes.
-    ThreadEnd() { retired.reserve(1); }
+    ThreadEnd() {
+        retired.reserve(1);
+        this_thread = record.get();
+    }
     ThreadEnd(const ThreadEnd&) = delete;
     ThreadEnd& operator=(const ThreadEnd&) = delete;
     ~ThreadEnd() {
+        finalise();
+        this_thread = nullptr;  // the record may go with this
+    }
+    void finalise() {
         if (gettid() == getpid()) return;
         detail::delete_retired_interps();
         if (live_interps > 0) return;
@@ -276,7 +287,7 @@ void Session::close() {
         interp = interp_.exchange(nullptr);
         x_errors = static_cast<Tk_ErrorHandler>(std::exchange(x_errors_, nullptr));
         // Tcl refuses the deletion anywhere but on the interpreter's own thread.
-        if (!here) handed_over().push_back({thread_, {interp, x_errors}});
+        if (!here) handed_over().push_back({tk_thread_, {interp, x_errors}});
     }
     set_loop_running(false);
     cancel_pending();
