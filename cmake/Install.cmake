@@ -62,3 +62,9 @@ foreach(lib ${exported})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/tavlo.pc.in ${CMAKE_BINARY_DIR}/pkgconfig/${lib}.pc @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/${lib}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
+
+# The sanitizer suppressions for the outside libraries (fontconfig's caches, pango's and
+# glib's locking, Tcl's and Tk's per-thread state), the same files the suite runs with, for
+# an application's own sanitizer runs.
+install(FILES ${CMAKE_SOURCE_DIR}/scripts/tsan.supp ${CMAKE_SOURCE_DIR}/scripts/lsan.supp
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/tavlo)

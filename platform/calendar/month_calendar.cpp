@@ -112,7 +112,6 @@ MonthCalendar::MonthCalendar(const tk::Window& parent, std::optional<Value> font
     if (foreground) tk::checked_colour(*session_, *foreground);
     check_selectmode(selectmode);
     font_ = std::move(font);
-    font_obj_ = std::move(font_obj);
     held_font_ = std::move(held);
     selectmode_ = std::move(selectmode);
     foreground_ = std::move(foreground);
@@ -133,13 +132,12 @@ MonthCalendar::MonthCalendar(const tk::Window& parent, std::optional<Value> font
 }
 
 // Its callbacks go first: on another thread, one in progress on the Tk thread is waited
-// for. What Tcl and Tk must let go of (the cells' names, the font) goes on the Tk thread.
+// for. What Tcl and Tk must let go of (the cells' names, the font) goes on the Tk thread;
+// the calendar keeps no Tcl object, so a drop on any thread frees none there.
 MonthCalendar::~MonthCalendar() {
     for (tk::Binding* b : {&on_press_, &on_release_, &on_configure_, &on_motion_, &on_leave_}) *b = tk::Binding();
     for (tk::Command* c : {&on_prev_, &on_next_, &on_cell_}) *c = tk::Command();
-    session_->post([s = session_.get(), names = std::move(cell_commands_), font = std::move(font_obj_)] {
-        remove_aliases(*s, names);
-    });
+    session_->post([s = session_.get(), names = std::move(cell_commands_)] { remove_aliases(*s, names); });
 }
 
 // Five windows: the frame, the header's three parts and one canvas holding the weekday row
@@ -151,7 +149,7 @@ void MonthCalendar::build() {
     on_prev_ = tk::Command(session_, [this](tk::Args) { previous_month(); return tk::Obj(); });
     on_next_ = tk::Command(session_, [this](tk::Args) { next_month(); return tk::Obj(); });
     std::vector<tk::Obj> look;
-    if (font_) look.insert(look.end(), {"-font", font_obj_});
+    if (font_) look.insert(look.end(), {"-font", text_font()});
     if (foreground_) look.insert(look.end(), {"-foreground", *foreground_});
     const auto make = [&](std::vector<tk::Obj> words) {
         words.insert(words.end(), look.begin(), look.end());
@@ -222,7 +220,7 @@ std::string MonthCalendar::title() const {
     return std::string(kMonths[static_cast<std::size_t>(month_ - 1)]) + " " + std::to_string(year_);
 }
 
-tk::Obj MonthCalendar::text_font() const { return font_obj_; }
+tk::Obj MonthCalendar::text_font() const { return font_ ? tk::Obj(*font_) : tk::Obj(kDefaultFont); }
 tk::Obj MonthCalendar::text_fill() const { return foreground_ ? tk::Obj(*foreground_) : tk::Obj(kDefaultForeground); }
 
 // The cells take the size a day button or weekday label of the font would have.
@@ -251,13 +249,14 @@ void MonthCalendar::measure() {
 // Font and foreground reach the header's windows and every text of the canvas.
 void MonthCalendar::apply_look() {
     auto& s = *session_;
+    const tk::Obj font = text_font();
     for (const auto& part : {previous_button(), title_label(), next_button()}) {
-        if (font_) s.call(part, "configure", "-font", font_obj_);
+        if (font_) s.call(part, "configure", "-font", font);
         if (foreground_) s.call(part, "configure", "-foreground", *foreground_);
     }
     measure();
     for (const char* tag : {"weekday", "day"})
-        s.call(days_canvas(), "itemconfigure", tag, "-font", text_font(), "-fill", text_fill());
+        s.call(days_canvas(), "itemconfigure", tag, "-font", font, "-fill", text_fill());
     place_cells(false);
     s.call(days_canvas(), "configure", "-width", column_x_[7], "-height", weekday_height_ + 6 * day_height_);
 }
@@ -503,7 +502,6 @@ void MonthCalendar::set_font(const Value& font) {
     tk::Obj font_obj(font);
     auto held = hold_font(font_obj);
     font_ = font;
-    font_obj_ = std::move(font_obj);
     held_font_ = std::move(held);
     apply_look();
 }

@@ -3,7 +3,7 @@
 # against the moved copy once with find_package alone and once with pkg-config alone, and
 # runs both. A cross build does the same with its toolchain, its pkg-config search path and
 # its emulator.
-#   BUILD SOURCE APP WORK LIBDIR CXX   [TOOLCHAIN EMULATOR PC_LIBDIR: cross builds only]
+#   BUILD SOURCE APP WORK LIBDIR DATADIR CXX   [TOOLCHAIN EMULATOR PC_LIBDIR: cross builds only]
 file(REMOVE_RECURSE ${WORK})
 set(installed ${WORK}/installed)
 set(prefix ${WORK}/moved)
@@ -19,6 +19,13 @@ foreach(header tavlo/AppScreen.h tavlo/AppPanel.h tavlo/AppLayout.h tavlo/AppLab
                tavlo/board.h tavlo/board/simulated.h tavlo/board/chip_select.h tavlo/dht11.h)
   if(NOT EXISTS ${prefix}/include/${header})
     message(FATAL_ERROR "${header} was not installed")
+  endif()
+endforeach()
+
+# The sanitizer suppressions an application's own runs use.
+foreach(supp tsan.supp lsan.supp)
+  if(NOT EXISTS ${prefix}/${DATADIR}/tavlo/${supp})
+    message(FATAL_ERROR "${DATADIR}/tavlo/${supp} was not installed")
   endif()
 endforeach()
 

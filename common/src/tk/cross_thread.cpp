@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace tavlo::tk {
 
@@ -33,7 +34,8 @@ std::map<std::uint64_t, std::shared_ptr<Session::Pending>>& calls() {
 }
 std::uint64_t last_call = 0;
 
-int call_event_proc(Tcl_Event* ev, int /*flags*/) {
+int call_event_proc(Tcl_Event* ev, int flags) {
+    if (!detail::runs_now(flags)) return 0;
     std::shared_ptr<Session::Pending> p;
     {
         std::lock_guard lock(calls_mutex);
@@ -140,10 +142,12 @@ void detail::queue_event(Tcl_ThreadId thread, Tcl_EventProc* proc, std::uint64_t
 }
 
 namespace {
-// Posted work waits here, beside a weak handle on its session: the event carries only a
-// key, and work whose session is gone or closed is dropped unrun.
+// Posted work waits here, beside a weak handle on its session and the record of the thread
+// it is for: the event carries only a key, and work whose session is gone or closed is
+// dropped unrun, on that thread.
 struct Posted {
     std::weak_ptr<Session> session;
+    std::shared_ptr<detail::TkThread> thread;
     std::function<void()> fn;
 };
 std::mutex posted_mutex;
@@ -153,7 +157,14 @@ std::map<std::uint64_t, Posted>& posted() {
 }
 std::uint64_t last_posted = 0;
 
-int posted_event_proc(Tcl_Event* ev, int /*flags*/) {
+// Work for a thread that has ended: no thread may free what it holds, so it stays unrun.
+void keep_for_good(std::function<void()> fn) {
+    static auto* kept = new std::vector<std::function<void()>>;
+    kept->push_back(std::move(fn));
+}
+
+int posted_event_proc(Tcl_Event* ev, int flags) {
+    if (!detail::runs_now(flags)) return 0;
     Posted p;
     {
         std::lock_guard lock(posted_mutex);
@@ -173,21 +184,47 @@ int posted_event_proc(Tcl_Event* ev, int /*flags*/) {
 }  // namespace
 
 void Session::post(std::function<void()> fn) {
-    if (closed_) return;
-    if (on_tk_thread()) {
+    const bool here = on_tk_thread();
+    if (here && !closed_) {
         try {
             fn();
         } catch (const Error&) {
         }
         return;
     }
+    // Also when the session has ended: what fn holds (a Tcl object, say) is let go of on
+    // the session's thread, by its event loop or at its end.
     std::uint64_t key = 0;
     {
         std::lock_guard lock(posted_mutex);
-        key = ++last_posted;
-        posted().emplace(key, Posted{weak_from_this(), std::move(fn)});
+        if (tk_thread_->ended) {
+            // A later thread given the ended one's id is here too, and it is not the one.
+            keep_for_good(std::move(fn));
+            return;
+        }
+        if (!here) {
+            key = ++last_posted;
+            posted().emplace(key, Posted{weak_from_this(), tk_thread_, std::move(fn)});
+        }
     }
-    detail::queue_event(thread_, posted_event_proc, key);
+    if (key) detail::queue_event(thread_, posted_event_proc, key);
+}  // here on the session's thread, with the session ended: fn goes unrun
+
+void detail::end_posted(const std::shared_ptr<TkThread>& thread) {
+    std::vector<Posted> mine;
+    {
+        std::lock_guard lock(posted_mutex);
+        thread->ended = true;
+        for (auto it = posted().begin(); it != posted().end();) {
+            if (it->second.thread != thread) {
+                ++it;
+                continue;
+            }
+            mine.push_back(std::move(it->second));
+            it = posted().erase(it);
+        }
+    }
+    // Unrun: the thread's sessions have all ended.
 }
 
 void Session::set_loop_running(bool running) {

@@ -5,7 +5,9 @@
 #include "session_internal.h"
 #include "tavlo/errors.h"
 
+#include <X11/extensions/Xrender.h>
 #include <tk.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -61,7 +63,20 @@ void keep_default_font(Tcl_Interp* interp) {
     Tk_CreateEventHandler(root, StructureNotifyMask, release_kept_font, font);
 }
 
+// Xft, which Tk draws text with, lets go of its cached fonts through the X Render extension
+// as a display closes. Render's own clean-up runs before it when Render was set up on the
+// display after Xft (the last set up goes first), and Xft's calls then make Render's record
+// of the closing display anew: a later display opened at the same address takes that stale
+// record for its own and sends requests X refuses ("BadRequest"). Set up first, Render
+// goes last. Tk closes a thread's display as the thread's Tcl data is finalised.
+void set_up_render_before_xft(Display* display) {
+    int events = 0, errors = 0;
+    XRenderQueryExtension(display, &events, &errors);
+}
+
 // ---------------------------------------------------------------- deleting the interpreter
+
+thread_local int live_interps = 0;  // made on this thread and not yet deleted
 
 void delete_interp(Tcl_Interp* interp, Tk_ErrorHandler x_errors) {
     Tcl_Preserve(interp);
@@ -69,6 +84,7 @@ void delete_interp(Tcl_Interp* interp, Tk_ErrorHandler x_errors) {
     Tcl_Release(interp);
     // After the windows: X errors of their teardown still come here. Tk keeps the display open.
     if (x_errors) Tk_DeleteErrorHandler(x_errors);
+    --live_interps;
 }
 
 // Interpreters whose session closed while a Tcl call ran on them, on this thread. Deleting
@@ -121,8 +137,13 @@ void retire(Tcl_Interp* interp, Tk_ErrorHandler x_errors) {
 // Interpreters of sessions closed on another thread, waiting for their own thread. The
 // count is raised before a session lets go of its interpreter, so a thread that finds it
 // gone (or the session closed) also finds it here.
+// This thread's record, once it has made a session (see ThreadEnd).
+thread_local detail::TkThread* this_thread = nullptr;
+
+// Kept for the session's thread by its record: a later thread may be given the id of one
+// that ended with a Screen still open, and must not take that thread's interpreters.
 struct HandedOver {
-    Tcl_ThreadId thread;
+    std::shared_ptr<detail::TkThread> thread;
     Retired interp;
 };
 std::mutex closing_mutex;  // also makes close() happen once
@@ -133,14 +154,13 @@ std::vector<HandedOver>& handed_over() {
 std::atomic<std::size_t> handed_over_count{0};
 
 void take_handed_over() {
-    if (handed_over_count.load() == 0) return;
-    const Tcl_ThreadId here = Tcl_GetCurrentThread();
+    if (handed_over_count.load() == 0 || !this_thread) return;
     std::vector<Retired> mine;
     {
         std::lock_guard lock(closing_mutex);
         auto& all = handed_over();
         for (auto it = all.begin(); it != all.end();) {
-            if (it->thread != here) {
+            if (it->thread.get() != this_thread) {
                 ++it;
                 continue;
             }
@@ -153,7 +173,8 @@ void take_handed_over() {
 }
 
 // Wakes the session's thread for what was handed over.
-int handed_over_event_proc(Tcl_Event*, int) {
+int handed_over_event_proc(Tcl_Event*, int flags) {
+    if (!detail::runs_now(flags)) return 0;
     detail::delete_retired_interps();
     return 1;
 }
@@ -174,12 +195,51 @@ void detail::delete_retired_interps() {
     }
 }
 
+// ---------------------------------------------------------------- the thread's end
+
+namespace {
+
+// Tcl keys a thread's notifier and event queue by its thread id and keeps them after the
+// thread has gone; glibc gives a new thread the id of one that has ended, and events queued
+// to it would land in the dead thread's queue. So a thread that made sessions finalises its
+// Tcl data as it ends, once its interpreters (retired and handed-over ones included) are
+// gone. One whose Screen is still open leaves everything as it is: its interpreter needs it.
+// The main thread ends with the process, which may still run Tcl in static destructors.
+struct ThreadEnd {
+    std::shared_ptr<detail::TkThread> record = std::make_shared<detail::TkThread>();
+    // The retired list is made first, so it is still there when this one goes.
+    ThreadEnd() {
+        retired.reserve(1);
+        this_thread = record.get();
+    }
+    ThreadEnd(const ThreadEnd&) = delete;
+    ThreadEnd& operator=(const ThreadEnd&) = delete;
+    ~ThreadEnd() {
+        finalise();
+        this_thread = nullptr;  // the record may go with this
+    }
+    void finalise() {
+        if (gettid() == getpid()) return;
+        detail::delete_retired_interps();
+        if (live_interps > 0) return;
+        detail::end_posted(record);  // what it holds may be Tcl's: let go of before Tcl's data
+        Tcl_FinalizeThread();
+    }
+};
+thread_local ThreadEnd thread_end;
+
+}  // namespace
+
 // ---------------------------------------------------------------- the session
 
 namespace {
 int wake_proc(Tcl_Event*, int) { return 1; }  // an event whose only work is to be handled
 
 std::once_flag tcl_once;
+// Tcl and Tk make many of their own locks and tables on first use, without a lock of their
+// own around the making: two interpreters made at once would race there. Made one at a
+// time, whatever the first made exists, and is seen, before the next begins.
+std::mutex making_mutex;
 }  // namespace
 
 std::shared_ptr<Session> Session::create() { return std::shared_ptr<Session>(new Session()); }
@@ -188,6 +248,8 @@ Session::Session() {
     std::call_once(tcl_once, [] { Tcl_FindExecutable(nullptr); });
     detail::delete_retired_interps();  // a Screen dropped elsewhere goes before a new one comes
     thread_ = Tcl_GetCurrentThread();
+    tk_thread_ = thread_end.record;
+    std::lock_guard making(making_mutex);
     Tcl_Interp* interp = Tcl_CreateInterp();
     if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
         const std::string message = Tcl_GetStringResult(interp);
@@ -195,7 +257,10 @@ Session::Session() {
         throw ToolkitError(message);
     }
     interp_ = interp;
-    x_errors_ = Tk_CreateErrorHandler(Tk_Display(Tk_MainWindow(interp)), -1, -1, -1, x_error_proc, nullptr);
+    ++live_interps;
+    Display* display = Tk_Display(Tk_MainWindow(interp));
+    set_up_render_before_xft(display);  // before the first font
+    x_errors_ = Tk_CreateErrorHandler(display, -1, -1, -1, x_error_proc, nullptr);
     Tcl_CreateObjCommand(interp, "::tavlo::bgerror", bgerror_proc, nullptr, nullptr);
     words_ = detail::keep_words(interp);
     call("interp", "bgerror", "", "::tavlo::bgerror");
@@ -222,7 +287,7 @@ void Session::close() {
         interp = interp_.exchange(nullptr);
         x_errors = static_cast<Tk_ErrorHandler>(std::exchange(x_errors_, nullptr));
         // Tcl refuses the deletion anywhere but on the interpreter's own thread.
-        if (!here) handed_over().push_back({thread_, {interp, x_errors}});
+        if (!here) handed_over().push_back({tk_thread_, {interp, x_errors}});
     }
     set_loop_running(false);
     cancel_pending();

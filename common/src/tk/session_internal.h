@@ -6,6 +6,7 @@
 #include <tcl.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace tavlo::tk::detail {
 
@@ -23,6 +24,19 @@ struct KeyedEvent {
     std::uint64_t key;
 };
 void queue_event(Tcl_ThreadId thread, Tcl_EventProc* proc, std::uint64_t key = 0);
+// Whether such an event may run in this pass over the queue. While Tk waits for the X server
+// inside one of its calls (a window being mapped) it serves window events alone: a carried
+// call, a release or a handed-over interpreter run there could delete the very window Tk
+// waits for. They wait for the loop proper, as file events do.
+inline bool runs_now(int flags) { return (flags & TCL_FILE_EVENTS) != 0; }
+
+// The library's record of a thread that made sessions, shared by them, so that work for a
+// thread that has ended is never queued to a later thread given the same id.
+struct TkThread {
+    bool ended = false;  // under the posted work's lock
+};
+// Marks the thread ended and destroys, here, the work posted to it that has not run.
+void end_posted(const std::shared_ptr<TkThread>& thread);
 
 // The session's constant words, kept with the interpreter and freed as it is deleted.
 Session::Words* keep_words(Tcl_Interp* interp);

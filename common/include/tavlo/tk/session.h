@@ -21,6 +21,17 @@
 //   gone, or else at that thread's next call into the library (on any session, or making a
 //   new Screen). A thread that never calls into the library again keeps them until the
 //   process ends.
+// - A thread other than the main one that made Screens may end once they are dropped: as
+//   it ends, its interpreters already gone, the library finalises the Tcl data Tcl keeps
+//   for it (its event queue, keyed by a thread id that a later thread may be given, and
+//   Tk's display), so a Screen made later on any thread gets every call carried to it.
+//   Releases posted to it meanwhile are let go of there first. A thread that ends while a
+//   Screen made on it is still open keeps all of it, and so does the main thread.
+// - Work posted to a session is let go of on the session's thread, also when the session
+//   has ended before it could run: no Tcl object is freed on another thread. Posted to a
+//   thread that has ended, it is kept, unrun, until the process ends. Calls, releases and
+//   interpreters carried over wait while Tk, inside one of its own calls, serves window
+//   events alone (mapping a window): the event loop proper runs them.
 // - A handle with a callback (a command, timer, binding or z-order registration) let go of
 //   on another thread first waits for its callback if that is running on the Tk thread:
 //   once its destructor returns, the callback is neither running nor called again. Widgets
@@ -51,6 +62,9 @@
 
 namespace tavlo::tk {
 
+namespace detail {
+struct TkThread;
+}
 class Session;
 using Args = std::span<Tcl_Obj* const>;  // the words after the command name
 
@@ -132,6 +146,7 @@ private:
 class Session : public std::enable_shared_from_this<Session> {
 public:
     // Creates the interpreter and Tk's root window ".". Use create(): widgets share it.
+    // Sessions made at once on several threads are made one after another.
     static std::shared_ptr<Session> create();
     ~Session();
     Session(const Session&) = delete;
@@ -189,7 +204,9 @@ public:
     void run_on_tk_thread(std::function<void()> fn);
     // Runs fn on the session's thread without waiting: at once there, else queued for its
     // event loop. It runs only while the session is open, so it may use the session; a
-    // refusal (a tavlo::Error) is dropped. For releases made away from the Tk thread.
+    // refusal (a tavlo::Error) is dropped. For releases made away from the Tk thread. Work
+    // that cannot run is destroyed on the session's thread too (its event loop, or the
+    // thread's end), or, once that thread has ended, kept unrun.
     void post(std::function<void()> fn);
     bool on_tk_thread() const;
     // Whether thread `waiter` is blocked in run_on_tk_thread on a call to thread `target`:
@@ -268,6 +285,7 @@ private:
     std::atomic<Tcl_Interp*> interp_{nullptr};  // taken by close(), on any thread
     void* x_errors_ = nullptr;  // Tk's error handler token for the session's display
     Tcl_ThreadId thread_;
+    std::shared_ptr<detail::TkThread> tk_thread_;  // whether thread_ has ended
     std::thread::id owner_ = std::this_thread::get_id();
     std::atomic<bool> loop_running_{false};  // changed under the waiting callers' lock
     std::atomic<bool> quit_{false};

@@ -87,7 +87,7 @@ public:
 private:
     void build();
     std::string title() const;
-    tk::Obj text_font() const;
+    tk::Obj text_font() const;  // font_, or Tk's default font: made for each use, never kept
     tk::Obj text_fill() const;
     void measure();
     void apply_look();
@@ -113,8 +113,7 @@ private:
     std::shared_ptr<void> hold_font(const tk::Obj& font) const;
 
     std::optional<Value> font_;
-    tk::Obj font_obj_;              // font_, or Tk's default font
-    std::shared_ptr<void> held_font_;  // the Tk_Font of font_obj_, held while shown
+    std::shared_ptr<void> held_font_;  // the Tk_Font of text_font(), held while shown
     Value selectmode_;
     std::optional<Value> foreground_;
     Date selected_;
