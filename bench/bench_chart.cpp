@@ -43,6 +43,25 @@ void RenderHistogram640x480(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) v[i] = std::fmod(i * 7.31, 100.0);
     render(state, [&](auto& ax) { ax.hist(v, 10); });
 }
+// A live chart: a new series each round, whose axis range moves with it, so every render
+// lays the axes out afresh; beside the same series drawn again.
+void render_series(benchmark::State& state, bool moving) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    std::vector<double> y(60);
+    int round = 0;
+    for (auto _ : state) {
+        tavlo::chart::Figure fig(w / 100.0, h / 100.0, 100);
+        const double scale = moving ? 1 + (round++ % 997) * 0.37 : 1;
+        for (int i = 0; i < 60; ++i) y[i] = (std::sin(i * 0.2) + 1.5) * scale;
+        fig.axes().plot(y);
+        benchmark::DoNotOptimize(fig.render());
+    }
+}
+void RenderLineSameRange(benchmark::State& state) { render_series(state, false); }
+void RenderLineNewRange(benchmark::State& state) { render_series(state, true); }
+BENCHMARK(RenderLineSameRange)->Args({640, 480})->Args({320, 240})->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderLineNewRange)->Args({640, 480})->Args({320, 240})->Unit(benchmark::kMillisecond);
+
 BENCHMARK(RenderBar640x480)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderPie640x480)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderScatter200Points640x480)->Unit(benchmark::kMillisecond);
