@@ -113,7 +113,8 @@ bool Session::release_waiter(std::thread::id waiter, std::thread::id target) {
             continue;
         }
         p->cancelled = true;
-        p->why = "the Tk thread is waiting for this callback to end (it is dropping what the callback belongs to); the call was not made";
+        p->why = "the Tk thread is waiting for this callback to end (it is dropping what the callback "
+                 "belongs to); the call was not made";
         p->cv.notify_all();
     }
     return running;
@@ -202,13 +203,12 @@ void Session::post(std::function<void()> fn) {
             keep_for_good(std::move(fn));
             return;
         }
-        if (!here) {
-            key = ++last_posted;
-            posted().emplace(key, Posted{weak_from_this(), tk_thread_, std::move(fn)});
-        }
+        if (here) return;  // the session has ended: fn goes unrun, on its own thread
+        key = ++last_posted;
+        posted().emplace(key, Posted{weak_from_this(), tk_thread_, std::move(fn)});
     }
-    if (key) detail::queue_event(thread_, posted_event_proc, key);
-}  // here on the session's thread, with the session ended: fn goes unrun
+    detail::queue_event(thread_, posted_event_proc, key);
+}
 
 void detail::end_posted(const std::shared_ptr<TkThread>& thread) {
     std::vector<Posted> mine;

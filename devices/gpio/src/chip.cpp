@@ -149,10 +149,7 @@ public:
 
     void watch(int pin, Edge edge, int) override {
         std::lock_guard lock(mutex_);
-        std::uint64_t flags = lines_.at(pin).flags & ~EDGE_FLAGS;
-        if (edge != Edge::FALLING) flags |= GPIO_V2_LINE_FLAG_EDGE_RISING;
-        if (edge != Edge::RISING) flags |= GPIO_V2_LINE_FLAG_EDGE_FALLING;
-        configure(pin, flags, std::nullopt, "watched for edges");
+        configure(pin, (lines_.at(pin).flags & ~EDGE_FLAGS) | edge_flags(edge), std::nullopt, "watched for edges");
         start_reader();
         wake_reader();
     }
