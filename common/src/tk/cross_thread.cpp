@@ -28,8 +28,10 @@ namespace {
 // ended must not touch the session again. The queued event carries only the call's key,
 // so an event Tcl drops unrun owns nothing.
 std::mutex calls_mutex;
+// Never destroyed: a timer's worker may still be leaving run_on_tk_thread while the
+// process exits and runs the static destructors.
 std::map<std::uint64_t, std::shared_ptr<Session::Pending>>& calls() {
-    static std::map<std::uint64_t, std::shared_ptr<Session::Pending>> m;
+    static auto& m = *new std::map<std::uint64_t, std::shared_ptr<Session::Pending>>;
     return m;
 }
 std::uint64_t last_call = 0;
@@ -153,7 +155,7 @@ struct Posted {
 };
 std::mutex posted_mutex;
 std::map<std::uint64_t, Posted>& posted() {
-    static std::map<std::uint64_t, Posted> m;
+    static auto& m = *new std::map<std::uint64_t, Posted>;  // never destroyed, as calls()
     return m;
 }
 std::uint64_t last_posted = 0;
