@@ -170,9 +170,11 @@ long resident_kb() {
 constexpr bool measures_memory = false;
 constexpr int warm_up_rounds = 100, churn_rounds = 1'000;
 #elif defined(TAVLO_TEST_EMULATED)
-// Ten times slower: the bound still shows a name a round.
-constexpr bool measures_memory = true;
-constexpr int warm_up_rounds = 500, churn_rounds = 2'000;
+// The emulator's own translation buffers count in the process's resident size and grow as
+// they please (+1 MB in one run of 2,000 rounds, nothing in others): the rounds run,
+// unmeasured.
+constexpr bool measures_memory = false;
+constexpr int warm_up_rounds = 100, churn_rounds = 1'000;
 #else
 constexpr bool measures_memory = true;
 constexpr int warm_up_rounds = 1'000, churn_rounds = 10'000;
@@ -193,7 +195,7 @@ TEST_F(NameReuse, APanelWithALabelAndATrackBarMadeAndDroppedManyTimesDoesNotGrow
     for (int n = 0; n < churn_rounds; ++n) round(n);
     screen->update();
     const long grown = resident_kb() - before;
-    if (!measures_memory) GTEST_SKIP() << "grew " << grown << " kB; not measured under a sanitizer";
+    if (!measures_memory) GTEST_SKIP() << "grew " << grown << " kB; not measured under a sanitizer or an emulator";
     EXPECT_LT(grown, 256) << churn_rounds << " rounds";
 }
 
